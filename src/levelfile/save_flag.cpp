@@ -1,0 +1,23 @@
+#include "levelfile/save_flag.hpp"
+
+#include <string>
+
+#include "platform/error.hpp"
+
+std::optional<SaveFlag> lookup_save_flag(std::string_view name) {
+    for (const SaveFlagName& entry : save_flag_names) {
+        if (entry.name == name) return entry.flag;
+    }
+    return std::nullopt;
+}
+
+bool is_bool_save_field(std::uint8_t index) {
+    return (index >= 1 && index <= 4) || index == 6 || index == 7 || (index >= 11 && index <= 80);
+}
+
+std::string_view bool_save_field_name(std::uint8_t index) {
+    for (const SaveFlagName& entry : save_flag_names) {
+        if (static_cast<std::uint8_t>(entry.flag) == index) return entry.name;
+    }
+    panic("no boolean save field has the index " + std::to_string(index));
+}
