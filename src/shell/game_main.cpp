@@ -1,0 +1,119 @@
+#include "shell/game_main.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <new>
+#include <string_view>
+#include <vector>
+
+#include "draw/play_area.hpp"
+#include "platform/error.hpp"
+#include "platform/platform.hpp"
+#include "shell/menu_screens.hpp"
+#include "shell/screen.hpp"
+#include "shell/window_setup.hpp"
+
+namespace {
+
+void title_frame(Screen& screen) {
+    const std::optional<TitleChoice> choice = title_menu();
+    if (!choice) return;
+    switch (*choice) {
+        case TitleChoice::new_game_choice:
+            // Starts a World from a new-game save once the World exists.
+            break;
+        case TitleChoice::load_choice:
+            // Lists the saves folder into the load screen once saves can be read.
+            break;
+        case TitleChoice::bonus_choice:
+            screen = BonusScreen{};
+            break;
+    }
+}
+
+void bonus_frame(Screen& screen) {
+    const std::optional<BonusChoice> choice = bonus_menu_choice();
+    if (!choice) return;
+    switch (*choice) {
+        case BonusChoice::back:
+            screen = TitleScreen{};
+            break;
+        case BonusChoice::control_room:
+        case BonusChoice::orb_flood:
+            // Starts a World from the bonus level's save once the World exists.
+            break;
+    }
+}
+
+void credits_frame(Screen& screen) {
+    if (credits_screen_frame()) screen = TitleScreen{};
+}
+
+// A test seam: the window tests reach the credits, which otherwise follow
+// only the end of the story.
+Screen first_screen() {
+    const char* wanted = std::getenv("TETHRANE_FIRST_SCREEN");
+    if (wanted != nullptr && std::string_view(wanted) == "credits") return CreditsScreen{};
+    return TitleScreen{};
+}
+
+}  // namespace
+
+void screen_frame(Screen& screen) {
+    switch (screen_tag(screen)) {
+        case ScreenTag::title:
+            title_frame(screen);
+            return;
+        case ScreenTag::load:
+            return;
+        case ScreenTag::bonus:
+            bonus_frame(screen);
+            return;
+        case ScreenTag::game:
+            return;
+        case ScreenTag::preview:
+            return;
+        case ScreenTag::credits:
+            credits_frame(screen);
+            return;
+    }
+    panic("switch on corrupt value");
+}
+
+void game_main(std::span<const std::string> args) {
+    init_window();
+    Screen screen = first_screen();
+    if (args.size() > 1) {
+        // Only the first argument after the program name counts.
+        std::fprintf(stderr, "the level preview is not available yet; ignoring \"%s\"\n",
+                     args[1].c_str());
+    }
+    while (!platform::window_should_close()) {
+        platform::begin_drawing();
+        platform::clear_background(BLACK);
+        try {
+            screen_frame(screen);
+        } catch (...) {
+            platform::end_drawing();
+            throw;
+        }
+        draw_play_area_frame();
+        platform::end_drawing();
+    }
+}
+
+int run_game(int argc, char** argv) {
+    try {
+        const std::vector<std::string> args(argv, argv + argc);
+        game_main(args);
+        return 0;
+    } catch (const Error& error) {
+        std::fprintf(stderr, "error: %s\n", error.what());
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "error: OutOfMemory\n");
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "error: %s\n", error.what());
+    }
+    return 1;
+}

@@ -1,0 +1,13 @@
+// The program's entry: window and assets, the first screen, the frame loop.
+#pragma once
+
+#include <span>
+#include <string>
+
+// Runs until the window is closed. Errors of start-up or of a screen are
+// thrown as Error and end the loop.
+void game_main(std::span<const std::string> args);
+
+// game_main with the process's exit status: 0 when the window was closed,
+// 1 after printing "error: <name>" for an error.
+int run_game(int argc, char** argv);
