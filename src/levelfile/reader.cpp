@@ -1,0 +1,262 @@
+#include "levelfile/reader.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <unistd.h>
+
+#include "levelfile/notation_number.hpp"
+#include "levelfile/notation_string.hpp"
+
+ReadContext::ReadContext(const ValueTree& tree, ParseDiagnostics& diagnostics)
+    : tree_(&tree), diagnostics_(&diagnostics), places_(tree.text) {}
+
+void ReadContext::fail(std::uint32_t offset, std::string message, std::vector<Note> notes) {
+    ParseProblem problem;
+    const auto at = places_.place(offset);
+    problem.line = at.line;
+    problem.column = at.column;
+    problem.message = std::move(message);
+    for (auto& n : notes) {
+        const auto p = places_.place(n.offset);
+        problem.notes.push_back({p.line, p.column, std::move(n.message)});
+    }
+    diagnostics_->problems.push_back(std::move(problem));
+    throw Error("InvalidNotation");
+}
+
+void ReadContext::form_error(Value at, std::string_view what) {
+    const bool optional = take_optional_wording();
+    fail(at, std::string(optional ? "expected optional " : "expected ") + std::string(what));
+}
+
+void ReadContext::type_error(Value at, std::string_view type_name) {
+    const bool optional = take_optional_wording();
+    fail(at, "expected type '" + std::string(optional ? "?" : "") + std::string(type_name) + "'");
+}
+
+// ---- names -------------------------------------------------------------------
+
+NameTable::NameTable(std::vector<std::string_view> names) : names_(std::move(names)) {
+    note_ = "supported: ";
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        if (i > 0) note_ += ", ";
+        note_ += '\'';
+        note_ += names_[i];
+        note_ += '\'';
+    }
+}
+
+int NameTable::find(std::string_view name) const {
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        if (names_[i] == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void fail_unexpected_field(ReadContext& ctx, std::uint32_t offset, std::string_view name, const NameTable& names) {
+    ctx.fail(offset, "unexpected field '" + std::string(name) + "'", {{offset, names.note()}});
+}
+
+std::size_t read_enum_index(ReadContext& ctx, Value v, const NameTable& names) {
+    if (v.form() != ValueForm::enum_literal) ctx.form_error(v, "enum literal");
+    ctx.take_optional_wording();
+    const int i = names.find(v.enum_name());
+    if (i < 0) {
+        ctx.fail(v.offset(), "unexpected enum literal '" + std::string(v.enum_name()) + "'",
+                 {{v.offset(), names.note()}});
+    }
+    return static_cast<std::size_t>(i);
+}
+
+// ---- numbers -----------------------------------------------------------------
+
+float read_f32(ReadContext& ctx, Value v) {
+    switch (v.form()) {
+        case ValueForm::int_literal:
+        case ValueForm::float_literal:
+            ctx.take_optional_wording();
+            return number_literal_to_f32(v.number_text(), v.negative());
+        case ValueForm::char_literal:
+            ctx.take_optional_wording();
+            return static_cast<float>(v.code_point());  // at most 0x10FFFF: exact
+        case ValueForm::inf:
+            ctx.take_optional_wording();
+            return std::numeric_limits<float>::infinity();
+        case ValueForm::neg_inf:
+            ctx.take_optional_wording();
+            return -std::numeric_limits<float>::infinity();
+        case ValueForm::nan:
+            ctx.take_optional_wording();
+            return std::numeric_limits<float>::quiet_NaN();
+        default:
+            ctx.type_error(v, "f32");
+    }
+}
+
+bool read_bool(ReadContext& ctx, Value v) {
+    if (v.form() == ValueForm::true_literal || v.form() == ValueForm::false_literal) {
+        ctx.take_optional_wording();
+        return v.form() == ValueForm::true_literal;
+    }
+    ctx.type_error(v, "bool");
+}
+
+namespace {
+
+// The exact value of a number literal or character for an integer type with
+// the given bounds (as magnitudes), or the "cannot represent" problem.
+template <class T>
+T read_integer(ReadContext& ctx, Value v, std::string_view type_name) {
+    WholeNumber w;
+    switch (v.form()) {
+        case ValueForm::int_literal:
+        case ValueForm::float_literal: {
+            ctx.take_optional_wording();
+            const auto whole = number_literal_whole(v.number_text(), v.negative());
+            if (!whole) ctx.fail(v, "type '" + std::string(type_name) + "' cannot represent value");
+            w = *whole;
+            break;
+        }
+        case ValueForm::char_literal:
+            ctx.take_optional_wording();
+            w.magnitude = v.code_point();
+            break;
+        default:
+            ctx.type_error(v, type_name);
+    }
+    using U = std::make_unsigned_t<T>;
+    const auto max = static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+    // Magnitude of the most negative value: 0 for unsigned types.
+    const std::uint64_t neg_max =
+        std::is_signed_v<T> ? static_cast<std::uint64_t>(static_cast<U>(std::numeric_limits<T>::max())) + 1 : 0;
+    if (w.negative && w.magnitude != 0) {
+        if (w.magnitude > neg_max) ctx.fail(v, "type '" + std::string(type_name) + "' cannot represent value");
+        // Two's complement negation done in the unsigned type: no overflow.
+        return static_cast<T>(static_cast<U>(U{0} - static_cast<U>(w.magnitude)));
+    }
+    if (w.magnitude > max) ctx.fail(v, "type '" + std::string(type_name) + "' cannot represent value");
+    return static_cast<T>(w.magnitude);
+}
+
+}  // namespace
+
+std::uint8_t read_u8(ReadContext& ctx, Value v) { return read_integer<std::uint8_t>(ctx, v, "u8"); }
+std::int8_t read_i8(ReadContext& ctx, Value v) { return read_integer<std::int8_t>(ctx, v, "i8"); }
+std::uint16_t read_u16(ReadContext& ctx, Value v) { return read_integer<std::uint16_t>(ctx, v, "u16"); }
+std::int16_t read_i16(ReadContext& ctx, Value v) { return read_integer<std::int16_t>(ctx, v, "i16"); }
+std::uint32_t read_u32(ReadContext& ctx, Value v) { return read_integer<std::uint32_t>(ctx, v, "u32"); }
+std::int32_t read_i32(ReadContext& ctx, Value v) { return read_integer<std::int32_t>(ctx, v, "i32"); }
+std::uint64_t read_u64(ReadContext& ctx, Value v) { return read_integer<std::uint64_t>(ctx, v, "u64"); }
+std::int64_t read_i64(ReadContext& ctx, Value v) { return read_integer<std::int64_t>(ctx, v, "i64"); }
+std::uint64_t read_usize(ReadContext& ctx, Value v) { return read_integer<std::uint64_t>(ctx, v, "usize"); }
+
+// ---- strings -----------------------------------------------------------------
+
+namespace {
+
+// The decoded bytes of a string literal. A quoted string has its escapes
+// applied; the lines of a multi-line string are taken as written.
+std::string decode_string(ReadContext& ctx, Value v) {
+    std::string out;
+    const auto pieces = v.string_pieces();
+    if (v.multiline_string()) {
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            if (i > 0) out.push_back('\n');
+            out.append(v.tree().text.substr(pieces[i].begin, pieces[i].end - pieces[i].begin));
+        }
+        return out;
+    }
+    const StringPiece& p = pieces[0];
+    const auto problem = decode_string_body(v.tree().text.substr(p.begin, p.end - p.begin), out);
+    if (problem) ctx.fail(static_cast<std::uint32_t>(p.begin + problem->at), problem->message);
+    return out;
+}
+
+}  // namespace
+
+void check_string_escapes(ReadContext& ctx, Value v) {
+    if (v.form() == ValueForm::string_literal) (void)decode_string(ctx, v);
+}
+
+std::string read_string(ReadContext& ctx, Value v) {
+    switch (v.form()) {
+        case ValueForm::string_literal:
+            ctx.take_optional_wording();
+            return decode_string(ctx, v);
+        case ValueForm::empty_literal:
+            ctx.take_optional_wording();
+            return {};
+        case ValueForm::list_literal: {
+            ctx.take_optional_wording();
+            std::string out;
+            out.reserve(v.element_count());
+            for (std::uint32_t i = 0; i < v.element_count(); ++i) {
+                out.push_back(static_cast<char>(read_u8(ctx, v.element(i))));
+            }
+            return out;
+        }
+        default:
+            ctx.form_error(v, "string");
+    }
+}
+
+void check_array_length(ReadContext& ctx, Value v, std::size_t n) {
+    if (v.form() == ValueForm::string_literal) {
+        const bool optional = ctx.take_optional_wording();
+        check_string_escapes(ctx, v);
+        ctx.set_optional_wording(optional);
+    }
+    if (!v.is_list_like()) ctx.form_error(v, "array");
+    ctx.take_optional_wording();
+    const std::size_t count = v.element_count();
+    if (count < n) {
+        ctx.fail(v, "expected " + std::to_string(n) + " array elements; found " + std::to_string(count));
+    }
+    if (count > n) {
+        ctx.fail(v.element(static_cast<std::uint32_t>(n)),
+                 "index " + std::to_string(n) + " outside of array of length " + std::to_string(n));
+    }
+}
+
+// ---- the model record -----------------------------------------------------------
+
+Vector2 read_vector2(ReadContext& ctx, Value v) {
+    static const RecordSchema<Vector2> schema{
+        required("x", &Vector2::x, read_f32),
+        required("y", &Vector2::y, read_f32),
+    };
+    return read_record(ctx, v, schema);
+}
+
+std::optional<Vector2> read_optional_vector2(ReadContext& ctx, Value v) { return read_optional<read_vector2>(ctx, v); }
+
+// ---- the error report -----------------------------------------------------------
+
+std::string format_parse_failure(const ParseDiagnostics& diagnostics, std::string_view label, bool colour) {
+    std::string out = colour ? "\x1b[1;31merror\x1b[0m\x1b[2;1m: \x1b[0m" : "error: ";
+    bool first = true;
+    auto line = [&](std::uint32_t l, std::uint32_t c, std::string_view kind, std::string_view message) {
+        if (!first) out.push_back('\n');
+        first = false;
+        out.append(label);
+        out += ':' + std::to_string(l) + ':' + std::to_string(c) + ": ";
+        out.append(kind);
+        out += ": ";
+        out.append(message);
+    };
+    for (const ParseProblem& p : diagnostics.problems) {
+        line(p.line, p.column, "error", p.message);
+        for (const ParseNote& n : p.notes) line(n.line, n.column, "note", n.message);
+    }
+    out.push_back('\n');
+    return out;
+}
+
+void report_parse_failure(const ParseDiagnostics& diagnostics, std::string_view label) {
+    const bool colour = isatty(STDERR_FILENO) == 1 && std::getenv("NO_COLOR") == nullptr;
+    const std::string text = format_parse_failure(diagnostics, label, colour);
+    std::fflush(stderr);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}

@@ -1,0 +1,402 @@
+// Typed reading of TON values into the game's records, written once for every
+// record, union, enum and list of the level and save files.
+//
+// A reader is a function `T read_x(ReadContext& ctx, Value v)`. It returns the
+// value or enters exactly one problem into the diagnostics and throws
+// Error("InvalidNotation") (ReadContext::fail does both), so the first problem
+// ends the whole read.
+//
+// A record reader is a field table in declaration order and one call:
+//
+//     Vector2 read_vector2(ReadContext& ctx, Value v) {
+//         static const RecordSchema<Vector2> schema{
+//             required("x", &Vector2::x, read_f32),
+//             required("y", &Vector2::y, read_f32),
+//         };
+//         return read_record(ctx, v, schema);
+//     }
+//
+// `defaulted("radius", &Coin::radius, read_f32)` may be left out and then keeps
+// the member's initializer (write the schema default there), or takes an
+// explicit value: `defaulted("mass", &Anchor::mass, read_f32, INFINITY)`.
+// `field("x", required_field, [](ReadContext&, Value, R&) {...})` reads a field
+// in a way of its own.
+//
+// A tagged union is a std::variant whose alternative index is the tag value:
+//
+//     static const UnionSchema<SwitchLaserState> schema{
+//         void_tag<0>("off"),              // empty-struct alternative, written .off
+//         tag<1>("delay", read_f32),       // written .{ .delay = 2 }
+//         tag<2>("on", read_f32),
+//     };
+//     return read_union(ctx, v, schema);
+//
+// An enum (value = position): `static const EnumSchema<Character> s{"ark", ...};
+// return read_enum(ctx, v, s);`
+// Lists, fixed arrays and optionals wrap another reader given as a template
+// argument, which makes them plain functions usable in field tables:
+// `read_list<read_vector2>`, `read_array<read_f32, 2>`, `read_optional<read_u16>`,
+// `read_optional<read_array<read_f32, 2>>`.
+//
+// A hand-written reader must check its value's form before it reads anything
+// nested, through ctx.form_error / ctx.type_error, so that an optional around
+// it gets the "expected optional ..." wording.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "levelfile/diagnostics.hpp"
+#include "levelfile/notation.hpp"
+#include "levelfile/notation_tree.hpp"
+#include "platform/error.hpp"
+#include "platform/values.hpp"
+
+class ReadContext {
+public:
+    ReadContext(const ValueTree& tree, ParseDiagnostics& diagnostics);
+
+    Value root() const { return {*tree_, tree_->root}; }
+    const ValueTree& tree() const { return *tree_; }
+
+    struct Note {
+        std::uint32_t offset;  // byte offset in the text
+        std::string message;
+    };
+    // Enters one problem at a byte offset and ends the read.
+    [[noreturn]] void fail(std::uint32_t offset, std::string message, std::vector<Note> notes = {});
+    [[noreturn]] void fail(Value at, std::string message) { fail(at.offset(), std::move(message)); }
+
+    // "expected struct" / "expected optional struct" (what = "struct", "array",
+    // "string", "enum literal", "union") at the value.
+    [[noreturn]] void form_error(Value at, std::string_view what);
+    // "expected type 'f32'" / "expected type '?f32'" at the value.
+    [[noreturn]] void type_error(Value at, std::string_view type_name);
+
+    // The optional wording applies to the first form check after read_optional
+    // hands its value on; it never reaches nested values.
+    void set_optional_wording(bool on) { optional_wording_ = on; }
+    bool take_optional_wording() { return std::exchange(optional_wording_, false); }
+
+private:
+    const ValueTree* tree_;
+    ParseDiagnostics* diagnostics_;
+    SourcePlaces places_;
+    bool optional_wording_ = false;
+};
+
+// ---- primitive readers ----------------------------------------------------
+
+float read_f32(ReadContext& ctx, Value v);
+bool read_bool(ReadContext& ctx, Value v);
+std::uint8_t read_u8(ReadContext& ctx, Value v);
+std::int8_t read_i8(ReadContext& ctx, Value v);
+std::uint16_t read_u16(ReadContext& ctx, Value v);
+std::int16_t read_i16(ReadContext& ctx, Value v);
+std::uint32_t read_u32(ReadContext& ctx, Value v);
+std::int32_t read_i32(ReadContext& ctx, Value v);
+std::uint64_t read_u64(ReadContext& ctx, Value v);
+std::int64_t read_i64(ReadContext& ctx, Value v);
+std::uint64_t read_usize(ReadContext& ctx, Value v);  // named "usize" in messages
+// A string literal, .{} (the empty string) or a list of byte values.
+std::string read_string(ReadContext& ctx, Value v);
+// Decodes a string literal only to report a malformed escape; used where a
+// list is expected and a string was written.
+void check_string_escapes(ReadContext& ctx, Value v);
+
+// ---- names: fields, tags, enum values -------------------------------------
+
+// Names in declaration order with the "supported: ..." note built once.
+class NameTable {
+public:
+    NameTable() = default;
+    explicit NameTable(std::vector<std::string_view> names);
+    // Declaration index of a name (exact, case-sensitive), or -1.
+    int find(std::string_view name) const;
+    std::size_t size() const { return names_.size(); }
+    std::string_view operator[](std::size_t i) const { return names_[i]; }
+    const std::string& note() const { return note_; }
+
+private:
+    std::vector<std::string_view> names_;
+    std::string note_;
+};
+
+// "unexpected field '{name}'" with the supported note, both at `offset`.
+[[noreturn]] void fail_unexpected_field(ReadContext& ctx, std::uint32_t offset, std::string_view name,
+                                        const NameTable& names);
+
+// ---- records ---------------------------------------------------------------
+
+inline constexpr bool required_field = true;
+inline constexpr bool optional_field = false;
+
+template <class R>
+struct Field {
+    std::string_view name;
+    bool required = true;
+    std::function<void(ReadContext&, Value, R&)> read;
+    std::function<void(R&)> set_default;  // empty: keep the member's initializer
+};
+
+template <class R, class M, class F>
+Field<R> required(std::string_view name, M R::*member, F reader) {
+    return {name, true, [member, reader](ReadContext& c, Value v, R& r) { r.*member = reader(c, v); }, {}};
+}
+
+template <class R, class M, class F>
+Field<R> defaulted(std::string_view name, M R::*member, F reader) {
+    return {name, false, [member, reader](ReadContext& c, Value v, R& r) { r.*member = reader(c, v); }, {}};
+}
+
+template <class R, class M, class F, class D>
+Field<R> defaulted(std::string_view name, M R::*member, F reader, D default_value) {
+    return {name, false, [member, reader](ReadContext& c, Value v, R& r) { r.*member = reader(c, v); },
+            [member, default_value](R& r) { r.*member = default_value; }};
+}
+
+template <class R, class F>
+Field<R> field(std::string_view name, bool is_required, F read_into) {
+    return {name, is_required, std::function<void(ReadContext&, Value, R&)>(read_into), {}};
+}
+
+inline constexpr std::size_t max_record_fields = 128;
+
+template <class R>
+class RecordSchema {
+public:
+    RecordSchema(std::initializer_list<Field<R>> fields) : fields_(fields) {
+        if (fields_.size() > max_record_fields) panic("record schema has too many fields");
+        std::vector<std::string_view> names;
+        for (const auto& f : fields_) names.push_back(f.name);
+        names_ = NameTable(std::move(names));
+    }
+    const std::vector<Field<R>>& fields() const { return fields_; }
+    const NameTable& names() const { return names_; }
+
+private:
+    std::vector<Field<R>> fields_;
+    NameTable names_;
+};
+
+// Reads a struct literal into `out`: written fields in text order, then the
+// missing ones in declaration order (default, or "missing required field").
+template <class R>
+void read_record_into(ReadContext& ctx, Value v, const RecordSchema<R>& schema, R& out) {
+    if (!v.is_struct_like()) ctx.form_error(v, "struct");
+    ctx.take_optional_wording();
+    std::bitset<max_record_fields> written;
+    for (const ValueField& f : v.fields()) {
+        const int i = schema.names().find(f.name);
+        if (i < 0) fail_unexpected_field(ctx, f.name_offset, f.name, schema.names());
+        written.set(static_cast<std::size_t>(i));
+        schema.fields()[static_cast<std::size_t>(i)].read(ctx, v.field_value(f), out);
+    }
+    const auto& fields = schema.fields();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (written.test(i)) continue;
+        if (fields[i].required) ctx.fail(v.offset(), "missing required field " + std::string(fields[i].name));
+        if (fields[i].set_default) fields[i].set_default(out);
+    }
+}
+
+template <class R>
+R read_record(ReadContext& ctx, Value v, const RecordSchema<R>& schema) {
+    R out{};
+    read_record_into(ctx, v, schema, out);
+    return out;
+}
+
+// ---- tagged unions ---------------------------------------------------------
+
+template <class V>
+struct UnionTag {
+    std::string_view name;
+    std::size_t index = 0;
+    bool has_payload = true;
+    std::function<V(ReadContext&, Value)> read;  // the payload reader, or the void maker
+};
+
+template <std::size_t I, class F>
+struct PayloadTagSpec {
+    std::string_view name;
+    F reader;
+};
+template <std::size_t I>
+struct VoidTagSpec {
+    std::string_view name;
+};
+
+// A tag whose payload is read by `reader`; I is its position in the union.
+template <std::size_t I, class F>
+PayloadTagSpec<I, F> tag(std::string_view name, F reader) {
+    return {name, reader};
+}
+// A tag without payload (its alternative is an empty struct), written `.name`.
+template <std::size_t I>
+VoidTagSpec<I> void_tag(std::string_view name) {
+    return {name};
+}
+
+template <class V>
+class UnionSchema {
+public:
+    template <class... Specs>
+    UnionSchema(Specs... specs) {  // NOLINT: braced lists of tags read naturally
+        (add(specs), ...);
+        std::vector<std::string_view> names;
+        for (const auto& t : tags_) names.push_back(t.name);
+        names_ = NameTable(std::move(names));
+    }
+    const std::vector<UnionTag<V>>& tags() const { return tags_; }
+    const NameTable& names() const { return names_; }
+
+private:
+    template <std::size_t I, class F>
+    void add(PayloadTagSpec<I, F> spec) {
+        check_index(I);
+        F reader = spec.reader;
+        tags_.push_back({spec.name, I, true, [reader](ReadContext& c, Value v) {
+                             return V(std::in_place_index<I>, reader(c, v));
+                         }});
+    }
+    template <std::size_t I>
+    void add(VoidTagSpec<I> spec) {
+        check_index(I);
+        tags_.push_back({spec.name, I, false, [](ReadContext&, Value) { return V(std::in_place_index<I>); }});
+    }
+    void check_index(std::size_t i) const {
+        if (i != tags_.size()) panic("union tags must be listed in tag order");
+    }
+    std::vector<UnionTag<V>> tags_;
+    NameTable names_;
+};
+
+template <class V>
+V read_union(ReadContext& ctx, Value v, const UnionSchema<V>& schema) {
+    if (v.form() == ValueForm::enum_literal) {
+        const int i = schema.names().find(v.enum_name());
+        if (i < 0) fail_unexpected_field(ctx, v.offset(), v.enum_name(), schema.names());
+        const auto& t = schema.tags()[static_cast<std::size_t>(i)];
+        if (t.has_payload) ctx.form_error(v, "union");
+        ctx.take_optional_wording();
+        return t.read(ctx, v);
+    }
+    if (v.form() == ValueForm::struct_literal && v.fields().size() == 1) {
+        ctx.take_optional_wording();
+        const ValueField& f = v.fields()[0];
+        const int i = schema.names().find(f.name);
+        if (i < 0) fail_unexpected_field(ctx, f.name_offset, f.name, schema.names());
+        const auto& t = schema.tags()[static_cast<std::size_t>(i)];
+        const Value payload = v.field_value(f);
+        if (!t.has_payload) ctx.fail(payload, "expected type 'void'");
+        return t.read(ctx, payload);
+    }
+    ctx.form_error(v, "union");
+}
+
+// ---- enums -----------------------------------------------------------------
+
+template <class E>
+class EnumSchema {
+public:
+    EnumSchema(std::initializer_list<std::string_view> names) : names_(std::vector<std::string_view>(names)) {}
+    const NameTable& names() const { return names_; }
+
+private:
+    NameTable names_;
+};
+
+// The declaration index of an enum literal's name.
+std::size_t read_enum_index(ReadContext& ctx, Value v, const NameTable& names);
+
+template <class E>
+E read_enum(ReadContext& ctx, Value v, const EnumSchema<E>& schema) {
+    return static_cast<E>(read_enum_index(ctx, v, schema.names()));
+}
+
+// ---- lists, fixed arrays, optionals ---------------------------------------
+
+template <auto Reader>
+using reader_result_t = std::remove_cvref_t<decltype(Reader(std::declval<ReadContext&>(), std::declval<Value>()))>;
+
+// A list literal or .{}; a string is decoded first so a malformed escape is
+// reported as such, and is then refused like any other form.
+template <class F>
+auto read_list_with(ReadContext& ctx, Value v, F reader)
+    -> std::vector<std::remove_cvref_t<decltype(reader(ctx, v))>> {
+    if (v.form() == ValueForm::string_literal) {
+        const bool optional = ctx.take_optional_wording();
+        check_string_escapes(ctx, v);
+        ctx.set_optional_wording(optional);
+    }
+    if (!v.is_list_like()) ctx.form_error(v, "array");
+    ctx.take_optional_wording();
+    std::vector<std::remove_cvref_t<decltype(reader(ctx, v))>> out;
+    out.reserve(v.element_count());
+    for (std::uint32_t i = 0; i < v.element_count(); ++i) out.push_back(reader(ctx, v.element(i)));
+    return out;
+}
+
+template <auto Reader>
+std::vector<reader_result_t<Reader>> read_list(ReadContext& ctx, Value v) {
+    return read_list_with(ctx, v, Reader);
+}
+
+// The element count of a list that must hold exactly n elements; checked
+// before any element is read.
+void check_array_length(ReadContext& ctx, Value v, std::size_t n);
+
+template <auto Reader, std::size_t N>
+std::array<reader_result_t<Reader>, N> read_array(ReadContext& ctx, Value v) {
+    check_array_length(ctx, v, N);
+    std::array<reader_result_t<Reader>, N> out{};
+    for (std::size_t i = 0; i < N; ++i) out[i] = Reader(ctx, v.element(static_cast<std::uint32_t>(i)));
+    return out;
+}
+
+template <auto Reader>
+std::optional<reader_result_t<Reader>> read_optional(ReadContext& ctx, Value v) {
+    if (v.form() == ValueForm::null_literal) return std::nullopt;
+    ctx.set_optional_wording(true);
+    auto value = Reader(ctx, v);
+    ctx.set_optional_wording(false);
+    return value;
+}
+
+// ---- the model record and whole texts ---------------------------------------
+
+Vector2 read_vector2(ReadContext& ctx, Value v);
+std::optional<Vector2> read_optional_vector2(ReadContext& ctx, Value v);
+
+// Parses, lowers and reads one whole text with `read_root`. Throws
+// Error("InvalidNotation") with the problems in `diagnostics` when the text is
+// not valid; std::bad_alloc passes through.
+template <class F>
+auto read_notation(std::string_view text, ParseDiagnostics& diagnostics, F read_root) {
+    const ValueTree tree = parse_notation(text, diagnostics);
+    ReadContext ctx(tree, diagnostics);
+    return read_root(ctx, ctx.root());
+}
+
+// ---- the error report --------------------------------------------------------
+
+// The report text: "error: " prefix (coloured when asked), then per problem
+// "{label}:{line}:{col}: error: {message}" and per note
+// "{label}:{line}:{col}: note: {message}", lines joined by line feeds, and a
+// final line feed.
+std::string format_parse_failure(const ParseDiagnostics& diagnostics, std::string_view label, bool colour);
+// Writes the report to standard error in one write, coloured when standard
+// error is a terminal.
+void report_parse_failure(const ParseDiagnostics& diagnostics, std::string_view label);
