@@ -1,0 +1,76 @@
+// The progress of one playthrough: the whole content of one save file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "levelfile/save_flag.hpp"
+
+// One line of the dialogue history. An entry with an empty name and the text
+// "..." separates two conversations.
+struct HistoryEntry {
+    std::string name;
+    std::string text;
+    friend bool operator==(const HistoryEntry&, const HistoryEntry&) = default;
+};
+
+// Members hold the defaults, so a default-constructed Save is what a file with
+// only the required fields reads as.
+struct Save {
+    std::int64_t playthrough_start = 0;
+    std::uint8_t max_health = 3;
+    float speed = 1.0f;
+    std::string level;
+    std::string spawn;
+    // The six settings and abilities and the seventy story flags.
+#define TETHRANE_DECLARE_FLAG(name, index) bool name = false;
+    TETHRANE_SAVE_FLAGS(TETHRANE_DECLARE_FLAG)
+#undef TETHRANE_DECLARE_FLAG
+    std::vector<HistoryEntry> dialogue_history;
+};
+
+// Where a field lives in a Save; the alternative tells its type.
+using SaveMember = std::variant<std::int64_t Save::*, bool Save::*, std::uint8_t Save::*, float Save::*,
+                                std::string Save::*, std::vector<HistoryEntry> Save::*>;
+
+struct SaveField {
+    std::string_view name;
+    SaveMember member;
+};
+
+inline constexpr std::size_t save_field_count = 82;
+
+namespace save_detail {
+constexpr std::array<SaveField, save_field_count> make_save_fields() {
+    std::array<SaveField, save_field_count> table{};
+    table[0] = {"playthrough_start", &Save::playthrough_start};
+    table[5] = {"max_health", &Save::max_health};
+    table[8] = {"speed", &Save::speed};
+    table[9] = {"level", &Save::level};
+    table[10] = {"spawn", &Save::spawn};
+#define TETHRANE_FLAG_FIELD(name, index) table[index] = {#name, &Save::name};
+    TETHRANE_SAVE_FLAGS(TETHRANE_FLAG_FIELD)
+#undef TETHRANE_FLAG_FIELD
+    table[81] = {"dialogue_history", &Save::dialogue_history};
+    return table;
+}
+}  // namespace save_detail
+
+// The one table of the save's fields in file order: a field's index is its
+// position here and the value of the flag of the same name. The writer, the
+// reader and the flag lookups all walk it.
+inline constexpr std::array<SaveField, save_field_count> save_fields = save_detail::make_save_fields();
+
+// The boolean field that a flag designates.
+bool& bool_save_field(Save& save, SaveFlag flag);
+bool bool_save_field(const Save& save, SaveFlag flag);
+
+// Whole seconds of a wall-clock reading in nanoseconds since the epoch,
+// truncated toward zero.
+constexpr std::int64_t timestamp_to_seconds(std::int64_t nanoseconds) {
+    return nanoseconds / 1'000'000'000;
+}

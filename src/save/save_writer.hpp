@@ -1,0 +1,46 @@
+// The text form of a save, byte for byte, and writing it to the saves folder.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "save/save.hpp"
+
+// Where the text goes. The writer's only failures are the output's.
+class SaveOutput {
+public:
+    virtual void write(std::string_view bytes) = 0;
+
+protected:
+    ~SaveOutput() = default;
+};
+
+// The complete text of a save.
+void serialize_save(const Save& save, SaveOutput& out);
+std::string save_text(const Save& save);
+
+// IEEE equality: false when either is NaN, true for 0 against -0.
+constexpr bool floats_equal(float a, float b) {
+    return a == b;
+}
+
+// The shortest digits that read back as the same f32, in positional notation
+// (never an exponent); "nan", "inf", "-inf" and "-0.0" for the special values.
+std::string format_f32(float value);
+
+// A string literal with its escapes; bytes that are not valid UTF-8, and the
+// invisible line and page separators, are written as \x escapes.
+std::string format_string_literal(std::string_view bytes);
+
+// The disk operations of one write, in order. A test hook sees each one just
+// before it happens and may throw (a failing disk) or end the process (a crash).
+enum class SaveWriteStep { create_temp, write_chunk, sync, replace };
+using SaveWriteHook = std::function<void(SaveWriteStep)>;
+
+// Writes the save to the file named by its playthrough_start in the saves
+// folder beside the executable, creating the folder when it is missing. The
+// text goes to a temporary file that is flushed to disk and then renamed over
+// the save, so a failure or crash at any point leaves the previous save whole.
+void write_save_file(const std::filesystem::path& exe_dir, const Save& save, const SaveWriteHook& hook = {});

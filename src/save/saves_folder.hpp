@@ -1,0 +1,33 @@
+// The saves folder beside the executable, the names of its files, the list
+// that the load screen offers and the save of a new playthrough.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "save/save.hpp"
+
+std::filesystem::path saves_dir_path(const std::filesystem::path& exe_dir);
+
+// playthrough_start in decimal: "-" before a negative value, no leading zeros.
+std::string save_file_name(std::int64_t playthrough_start);
+
+// The start time that a folder entry's name spells in decimal (an optional
+// "-" then digits, within i64), or nothing for any other name.
+std::optional<std::int64_t> parse_save_file_name(std::string_view name);
+
+// The save of a new playthrough begun at the given wall-clock second. Writes nothing.
+Save new_game_save(std::int64_t now_seconds);
+
+// Signed comparison of the start times; nothing else counts.
+bool save_less_than(const Save& a, const Save& b);
+
+// Every save file in the saves folder, smallest start time first (stable for
+// equal ones). A missing folder gives an empty list. Entries that are not
+// regular files named as a start time are passed over with a warning line on
+// standard error each; a save file that cannot be read or parsed throws.
+std::vector<Save> list_saves(const std::filesystem::path& exe_dir);
