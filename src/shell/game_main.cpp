@@ -103,10 +103,9 @@ void game_main(std::span<const std::string> args) {
     }
 }
 
-int run_game(int argc, char** argv) {
+int run_reporting_errors(const std::function<void()>& body) {
     try {
-        const std::vector<std::string> args(argv, argv + argc);
-        game_main(args);
+        body();
         return 0;
     } catch (const Error& error) {
         std::fprintf(stderr, "error: %s\n", error.what());
@@ -116,4 +115,11 @@ int run_game(int argc, char** argv) {
         std::fprintf(stderr, "error: %s\n", error.what());
     }
     return 1;
+}
+
+int run_game(int argc, char** argv) {
+    return run_reporting_errors([argc, argv] {
+        const std::vector<std::string> args(argv, argv + argc);
+        game_main(args);
+    });
 }

@@ -1,0 +1,88 @@
+# Helpers for the shell's window tests: run the real game under Xvfb in a
+# temporary working folder, drive it with xdotool, and read its screenshots
+# (F12) and its log on standard error. Sourced by tests/window/test_shell_*.sh.
+
+set -euo pipefail
+
+# Every test runs inside its own virtual display, and never for long.
+if [ -z "${TETHRANE_IN_XVFB:-}" ]; then
+  TETHRANE_IN_XVFB=1 exec timeout 110 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
+fi
+
+GAME=$(realpath "$1")
+WORK=$(mktemp -d)
+GAME_PID=""
+WID=""
+trap 'stop_game; rm -rf "$WORK"' EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -f "$WORK/stderr.log" ]; then
+    echo "--- game stderr" >&2
+    grep -v '^ALSA\|^AL lib' "$WORK/stderr.log" >&2 || true
+  fi
+  exit 1
+}
+
+# start_game [VAR=value ...]: starts the game with the given environment and
+# waits for its window.
+start_game() {
+  (cd "$WORK" && exec env ASAN_OPTIONS=detect_leaks=0 "$@" "$GAME" >stdout.log 2>stderr.log) &
+  GAME_PID=$!
+  WID=$(timeout 30 xdotool search --sync --name '^tethrane$' | head -1) || fail "no window"
+  [ -n "$WID" ] || fail "no window"
+  # Let the first frames draw.
+  sleep 1
+}
+
+stop_game() {
+  if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then
+    kill "$GAME_PID" 2>/dev/null || true
+    wait "$GAME_PID" 2>/dev/null || true
+  fi
+  GAME_PID=""
+}
+
+game_alive() { kill -0 "$GAME_PID" 2>/dev/null; }
+
+press() {
+  xdotool key --window "$WID" "$1"
+  # A few frames for the screen to change and draw.
+  sleep 0.5
+}
+
+screenshot_count() { find "$WORK" -maxdepth 1 -name 'screenshot*.png' | wc -l; }
+
+# shoot NAME: presses F12 and moves the new screenshot to NAME.png.
+shoot() {
+  local before after i
+  before=$(screenshot_count)
+  xdotool key --window "$WID" F12
+  for i in $(seq 100); do
+    after=$(screenshot_count)
+    [ "$after" -gt "$before" ] && break
+    sleep 0.1
+  done
+  [ "$after" -gt "$before" ] || fail "F12 wrote no screenshot"
+  sleep 0.3  # the file is complete once written; give the writer a moment
+  local newest
+  newest=$(find "$WORK" -maxdepth 1 -name 'screenshot*.png' | sort | tail -1)
+  mv "$newest" "$WORK/$1.png"
+}
+
+# pixel FILE X Y -> "r,g,b"
+pixel() {
+  convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)],%[fx:int(255*p{'"$2"','"$3"'}.g)],%[fx:int(255*p{'"$2"','"$3"'}.b)]' info:
+}
+
+# ink_width FILE X Y W H -> width of the lit pixels inside the box (0 when dark).
+ink_width() {
+  local geometry
+  geometry=$(convert "$1" -crop "$4x$5+$2+$3" +repage -fuzz 20% -trim -format '%w %h %@' info: 2>/dev/null)
+  case "$geometry" in
+    "1 1 "*) echo 0 ;;
+    *) echo "${geometry%% *}" ;;
+  esac
+}
+
+font_loads() { grep -c "^loading font size $1\$" "$WORK/stderr.log" || true; }
