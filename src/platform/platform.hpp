@@ -71,6 +71,8 @@ struct ScreenPixels {
     }
 };
 ScreenPixels read_screen_pixels();
+// Draw calls issued by the last finished frame (the batching's measure).
+int get_draw_call_count();
 
 // ---- Input (sampled once a frame, in end_drawing) ----------------------------
 

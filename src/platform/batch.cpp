@@ -1,0 +1,85 @@
+// The vertex batch and the camera transform applied to it.
+#include "platform/internal.hpp"
+
+#include <cmath>
+
+#include "platform/error.hpp"
+
+namespace platform::detail {
+
+State& state() {
+    static State* const the_state = new State();
+    return *the_state;
+}
+
+sf::RenderWindow& window() {
+    State& s = state();
+    if (!s.window) panic("drawing without a window");
+    return *s.window;
+}
+
+Vector2 to_screen(Vector2 p) {
+    const State& s = state();
+    if (!s.camera) return p;
+    return get_world_to_screen_2d(p, *s.camera);
+}
+
+float current_scale() {
+    const State& s = state();
+    return s.camera ? std::fabs(s.camera->zoom) : 1.0f;
+}
+
+void use_texture(const sf::Texture* texture) {
+    Batch& b = state().batch;
+    if (b.texture != texture) {
+        flush_batch();
+        b.texture = texture;
+    }
+}
+
+void push_vertex(Vector2 screen, Color color, sf::Vector2f uv) {
+    state().batch.vertices.emplace_back(sf::Vector2f(screen.x, screen.y), to_sf(color), uv);
+}
+
+void push_screen_triangle(Vector2 a, Vector2 b, Vector2 c, Color color) {
+    use_texture(nullptr);
+    push_vertex(a, color);
+    push_vertex(b, color);
+    push_vertex(c, color);
+}
+
+void push_triangle(Vector2 a, Vector2 b, Vector2 c, Color color) {
+    push_screen_triangle(to_screen(a), to_screen(b), to_screen(c), color);
+}
+
+void push_quad(Vector2 a, Vector2 b, Vector2 c, Vector2 d, Color color) {
+    const Vector2 sa = to_screen(a), sb = to_screen(b), sc = to_screen(c), sd = to_screen(d);
+    push_screen_triangle(sa, sb, sc, color);
+    push_screen_triangle(sa, sc, sd, color);
+}
+
+void flush_batch() {
+    State& s = state();
+    Batch& b = s.batch;
+    if (b.vertices.empty() || !s.window) {
+        b.vertices.clear();
+        return;
+    }
+    sf::RenderStates states;
+    states.texture = b.texture;
+    s.window->draw(b.vertices.data(), b.vertices.size(), sf::Triangles, states);
+    ++b.draw_calls;
+    b.vertices.clear();
+}
+
+}  // namespace platform::detail
+
+namespace platform {
+
+int get_draw_call_count() { return detail::state().batch.last_frame_draw_calls; }
+
+void begin_mode_2d(const Camera2D& camera) { detail::state().camera = camera; }
+
+void end_mode_2d() { detail::state().camera.reset(); }
+
+}  // namespace platform

@@ -1,0 +1,152 @@
+// The window, the frame cycle, pacing and screenshots.
+#include <SFML/OpenGL.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/error.hpp"
+#include "platform/internal.hpp"
+
+namespace platform {
+
+namespace {
+
+// The window size is unsigned in the library: a zero or negative request
+// (a monitor smaller than the margin the shell leaves) must not wrap to a
+// giant window.
+unsigned window_dimension(int value) { return static_cast<unsigned>(std::max(value, 1)); }
+
+void fit_view_to_window() {
+    sf::RenderWindow& w = detail::window();
+    const sf::Vector2u size = w.getSize();
+    w.setView(sf::View(sf::FloatRect(0.0f, 0.0f, static_cast<float>(size.x),
+                                     static_cast<float>(size.y))));
+}
+
+}  // namespace
+
+void init_window(int width, int height, std::string_view title) {
+    detail::State& s = detail::state();
+    if (s.window) return;
+    sf::ContextSettings settings;
+    settings.antialiasingLevel = 4;
+    s.window = std::make_unique<sf::RenderWindow>(
+        sf::VideoMode(window_dimension(width), window_dimension(height)),
+        sf::String::fromUtf8(title.begin(), title.end()), sf::Style::Default, settings);
+    s.window->setKeyRepeatEnabled(false);
+    s.close_requested = false;
+    fit_view_to_window();
+    const sf::Vector2i mouse = sf::Mouse::getPosition(*s.window);
+    s.mouse = {static_cast<float>(mouse.x), static_cast<float>(mouse.y)};
+}
+
+bool is_window_ready() { return detail::state().window != nullptr; }
+
+void close_window() {
+    detail::State& s = detail::state();
+    if (!s.window) return;
+    s.batch.vertices.clear();
+    s.batch.texture = nullptr;
+    s.window->close();
+    s.window.reset();
+}
+
+bool window_should_close() {
+    const detail::State& s = detail::state();
+    return s.close_requested || !s.window;
+}
+
+int get_monitor_width() { return static_cast<int>(sf::VideoMode::getDesktopMode().width); }
+
+int get_monitor_height() { return static_cast<int>(sf::VideoMode::getDesktopMode().height); }
+
+void set_window_size(int width, int height) {
+    detail::window().setSize({window_dimension(width), window_dimension(height)});
+    fit_view_to_window();
+}
+
+void set_target_fps(int fps) { detail::window().setFramerateLimit(static_cast<unsigned>(std::max(fps, 0))); }
+
+int get_screen_width() { return static_cast<int>(detail::window().getSize().x); }
+
+int get_screen_height() { return static_cast<int>(detail::window().getSize().y); }
+
+void begin_drawing() {
+    detail::window();
+    detail::state().camera.reset();
+}
+
+void clear_background(Color color) {
+    // Shapes gathered before the clear are wiped by it, as they would be had
+    // they been drawn at once.
+    detail::state().batch.vertices.clear();
+    detail::window().clear(detail::to_sf(color));
+}
+
+void end_drawing() {
+    detail::State& s = detail::state();
+    detail::flush_batch();
+    if (s.input.key_pressed(KEY_F12)) {
+        const std::string name = next_screenshot_name();
+        try {
+            take_screenshot(name);
+            std::printf("INFO: screenshot saved: %s\n", name.c_str());
+        } catch (const Error& e) {
+            std::printf("WARNING: screenshot %s not saved: %s\n", name.c_str(), e.what());
+        }
+        std::fflush(stdout);
+    }
+    s.camera.reset();
+    s.batch.last_frame_draw_calls = s.batch.draw_calls;
+    s.batch.draw_calls = 0;
+    s.window->display();  // sleeps to the frame-rate limit
+    detail::poll_input();
+}
+
+ScreenPixels read_screen_pixels() {
+    sf::RenderWindow& w = detail::window();
+    detail::flush_batch();
+    (void)w.setActive(true);
+    const sf::Vector2u size = w.getSize();
+    ScreenPixels out;
+    out.width = static_cast<int>(size.x);
+    out.height = static_cast<int>(size.y);
+    std::vector<std::uint8_t> raw(static_cast<std::size_t>(size.x) * size.y * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y), GL_RGBA,
+                 GL_UNSIGNED_BYTE, raw.data());
+    out.pixels.resize(static_cast<std::size_t>(size.x) * size.y);
+    // The GPU's rows run bottom to top.
+    for (unsigned y = 0; y < size.y; ++y) {
+        const std::uint8_t* row = raw.data() + static_cast<std::size_t>(size.y - 1 - y) * size.x * 4;
+        for (unsigned x = 0; x < size.x; ++x) {
+            const std::uint8_t* p = row + static_cast<std::size_t>(x) * 4;
+            out.pixels[static_cast<std::size_t>(y) * size.x + x] = {p[0], p[1], p[2], 255};
+        }
+    }
+    return out;
+}
+
+void take_screenshot(const std::string& path) {
+    const ScreenPixels shot = read_screen_pixels();
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(shot.pixels.size() * 4);
+    for (const Color& c : shot.pixels) bytes.insert(bytes.end(), {c.r, c.g, c.b, c.a});
+    sf::Image image;
+    image.create(static_cast<unsigned>(shot.width), static_cast<unsigned>(shot.height), bytes.data());
+    if (!image.saveToFile(path)) throw Error("WriteFailed");
+}
+
+std::string next_screenshot_name() {
+    // Never overwrite an earlier screenshot, from this run or another.
+    for (int n = 0;; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "screenshot%03d.png", n);
+        std::error_code ec;
+        if (!std::filesystem::exists(name, ec) || n == 999999) return name;
+    }
+}
+
+}  // namespace platform
