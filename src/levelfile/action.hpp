@@ -155,3 +155,12 @@ struct Action : ActionVariant {
     Tag tag() const { return static_cast<Tag>(index()); }
     friend bool operator==(const Action&, const Action&) = default;
 };
+
+class ReadContext;
+class Value;
+
+Action read_action(ReadContext& ctx, Value v);
+// A list literal of actions, or .{} for none.
+std::vector<Action> read_action_list(ReadContext& ctx, Value v);
+// A list literal of strings, or .{} for none.
+std::vector<std::string> read_string_list(ReadContext& ctx, Value v);

@@ -92,3 +92,10 @@ struct Condition : ConditionVariant {
     Tag tag() const { return static_cast<Tag>(index()); }
     friend bool operator==(const Condition&, const Condition&) = default;
 };
+
+class ReadContext;
+class Value;
+
+Condition read_condition(ReadContext& ctx, Value v);
+// A list literal of conditions, or .{} for none.
+std::vector<Condition> read_condition_list(ReadContext& ctx, Value v);

@@ -90,3 +90,9 @@ std::optional<DialogueScript> lookup_dialogue_script(std::string_view name);
 inline std::string_view dialogue_script_name(DialogueScript script) {
     return dialogue_script_names[static_cast<std::size_t>(script)];
 }
+
+class ReadContext;
+class Value;
+
+// A script written as an enum literal of its name (`.gen`).
+DialogueScript read_dialogue_script(ReadContext& ctx, Value v);

@@ -170,3 +170,11 @@ struct Entity {
 inline std::string_view entity_kind_tag_name(const EntityKind& kind) {
     return EntityKind::tag_names[kind.index()];
 }
+
+class ReadContext;
+class Value;
+
+// One entity of a level file, of a group's contents or of a `spawn` action.
+Entity read_entity(ReadContext& ctx, Value v);
+// The `kind` of an entity: a one-field struct literal naming the kind's tag.
+EntityKind read_entity_kind(ReadContext& ctx, Value v);

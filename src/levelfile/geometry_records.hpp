@@ -4,8 +4,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "platform/values.hpp"
 
@@ -34,3 +36,21 @@ struct Gravity : GravityVariant {
 // Two numbers written as a list of exactly two (talk-zone landings, bounds of
 // a rotating laser).
 using FloatPair = std::array<float, 2>;
+
+// ---- readers ---------------------------------------------------------------
+
+class ReadContext;
+class Value;
+
+Rectangle read_rectangle(ReadContext& ctx, Value v);
+std::optional<Rectangle> read_optional_rectangle(ReadContext& ctx, Value v);
+GravityPoint read_gravity_point(ReadContext& ctx, Value v);
+Gravity read_gravity(ReadContext& ctx, Value v);
+Color read_color(ReadContext& ctx, Value v);
+// A path: a list of points, or .{} for none.
+std::vector<Vector2> read_vector2_list(ReadContext& ctx, Value v);
+// Exactly two numbers.
+FloatPair read_float_pair(ReadContext& ctx, Value v);
+std::optional<FloatPair> read_optional_float_pair(ReadContext& ctx, Value v);
+// Exactly four rectangles.
+std::array<Rectangle, 4> read_spawn_rects(ReadContext& ctx, Value v);

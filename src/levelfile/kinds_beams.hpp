@@ -157,3 +157,19 @@ struct ElectroOrbShooter {
     float speed = 0.0f;
     friend bool operator==(const ElectroOrbShooter&, const ElectroOrbShooter&) = default;
 };
+
+class ReadContext;
+class Value;
+
+LaserState read_laser_state(ReadContext& ctx, Value v);
+SpinnerState read_spinner_state(ReadContext& ctx, Value v);
+UnstableLightningState read_unstable_lightning_state(ReadContext& ctx, Value v);
+SwitchLaserState read_switch_laser_state(ReadContext& ctx, Value v);
+Laser read_laser(ReadContext& ctx, Value v);
+Spinner read_spinner(ReadContext& ctx, Value v);
+RotatingLaser read_rotating_laser(ReadContext& ctx, Value v);
+IntervalLaser read_interval_laser(ReadContext& ctx, Value v);
+SwitchLaser read_switch_laser(ReadContext& ctx, Value v);
+AccelSpinner read_accel_spinner(ReadContext& ctx, Value v);
+UnstableLightning read_unstable_lightning(ReadContext& ctx, Value v);
+ElectroOrbShooter read_electro_orb_shooter(ReadContext& ctx, Value v);

@@ -231,3 +231,25 @@ struct TitanGame {
     std::int8_t score = 0;
     friend bool operator==(const TitanGame&, const TitanGame&) = default;
 };
+
+class ReadContext;
+class Value;
+
+Anchor read_anchor(ReadContext& ctx, Value v);
+Wall read_wall(ReadContext& ctx, Value v);
+Coin read_coin(ReadContext& ctx, Value v);
+Gate read_gate(ReadContext& ctx, Value v);
+Hazard read_hazard(ReadContext& ctx, Value v);
+RepairStation read_repair_station(ReadContext& ctx, Value v);
+GraceTool read_grace_tool(ReadContext& ctx, Value v);
+Asteroid read_asteroid(ReadContext& ctx, Value v);
+Speaker read_speaker(ReadContext& ctx, Value v);
+ElectroOrb read_electro_orb(ReadContext& ctx, Value v);
+BeltWall read_belt_wall(ReadContext& ctx, Value v);
+BeltSpawn read_belt_spawn(ReadContext& ctx, Value v);
+Belt read_belt(ReadContext& ctx, Value v);
+Character read_character(ReadContext& ctx, Value v);
+Npc read_npc(ReadContext& ctx, Value v);
+GoalKind read_goal_kind(ReadContext& ctx, Value v);
+GoalGenerator read_goal_generator(ReadContext& ctx, Value v);
+TitanGame read_titan_game(ReadContext& ctx, Value v);

@@ -114,3 +114,18 @@ struct Alpha {
     float invuln = 0.0f;
     friend bool operator==(const Alpha&, const Alpha&) = default;
 };
+
+class ReadContext;
+class Value;
+
+Bomber read_bomber(ReadContext& ctx, Value v);
+Bomb read_bomb(ReadContext& ctx, Value v);
+Chaser read_chaser(ReadContext& ctx, Value v);
+MalfunctioningDrone read_malfunctioning_drone(ReadContext& ctx, Value v);
+ExplosionTrap read_explosion_trap(ReadContext& ctx, Value v);
+BetaArmLaser read_beta_arm_laser(ReadContext& ctx, Value v);
+BetaArmState read_beta_arm_state(ReadContext& ctx, Value v);
+BetaArm read_beta_arm(ReadContext& ctx, Value v);
+Beta read_beta(ReadContext& ctx, Value v);
+Gamma read_gamma(ReadContext& ctx, Value v);
+Alpha read_alpha(ReadContext& ctx, Value v);

@@ -92,3 +92,17 @@ struct VelNormalizer {
     std::optional<Vector2> pos;
     friend bool operator==(const VelNormalizer&, const VelNormalizer&) = default;
 };
+
+class ReadContext;
+class Value;
+
+Group read_group(ReadContext& ctx, Value v);
+Spawn read_spawn(ReadContext& ctx, Value v);
+CameraRoom read_camera_room(ReadContext& ctx, Value v);
+Trigger read_trigger(ReadContext& ctx, Value v);
+Timer read_timer(ReadContext& ctx, Value v);
+LaunchPad read_launch_pad(ReadContext& ctx, Value v);
+TalkZone read_talk_zone(ReadContext& ctx, Value v);
+GravitySwitcher read_gravity_switcher(ReadContext& ctx, Value v);
+SpaceBorder read_space_border(ReadContext& ctx, Value v);
+VelNormalizer read_vel_normalizer(ReadContext& ctx, Value v);

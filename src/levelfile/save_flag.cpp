@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "levelfile/reader.hpp"
 #include "platform/error.hpp"
 
 std::optional<SaveFlag> lookup_save_flag(std::string_view name) {
@@ -20,4 +21,14 @@ std::string_view bool_save_field_name(std::uint8_t index) {
         if (static_cast<std::uint8_t>(entry.flag) == index) return entry.name;
     }
     panic("no boolean save field has the index " + std::to_string(index));
+}
+
+SaveFlag read_save_flag(ReadContext& ctx, Value v) {
+    static const NameTable names = [] {
+        std::vector<std::string_view> list;
+        for (const SaveFlagName& entry : save_flag_names) list.push_back(entry.name);
+        return NameTable(std::move(list));
+    }();
+    // A flag's value is its save field index, not its position in the list.
+    return save_flag_names[read_enum_index(ctx, v, names)].flag;
 }

@@ -119,3 +119,9 @@ std::string_view bool_save_field_name(std::uint8_t index);
 inline std::string_view save_flag_name(SaveFlag flag) {
     return bool_save_field_name(static_cast<std::uint8_t>(flag));
 }
+
+class ReadContext;
+class Value;
+
+// A flag written as an enum literal of its name (`.gen`).
+SaveFlag read_save_flag(ReadContext& ctx, Value v);
