@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "save/file_error.hpp"
+#include "save/save_reader.hpp"
 
 std::filesystem::path saves_dir_path(const std::filesystem::path& exe_dir) {
     return exe_dir / "saves";
@@ -39,3 +40,39 @@ bool save_less_than(const Save& a, const Save& b) {
     return a.playthrough_start < b.playthrough_start;
 }
 
+namespace {
+
+void warn_skipped(const std::string& name, const char* reason) {
+    std::fprintf(stderr, "warning: saves folder: skipped '%s': %s\n", name.c_str(), reason);
+}
+
+}  // namespace
+
+std::vector<Save> list_saves(const std::filesystem::path& exe_dir) {
+    std::vector<Save> saves;
+    std::error_code ec;
+    std::filesystem::directory_iterator entries(saves_dir_path(exe_dir), ec);
+    if (ec == std::errc::no_such_file_or_directory) return saves;
+    if (ec) throw file_error(ec);
+
+    for (; entries != std::filesystem::directory_iterator(); entries.increment(ec)) {
+        const std::filesystem::directory_entry& entry = *entries;
+        const std::string name = entry.path().filename().string();
+        // A stray file or folder, or a temporary left by an interrupted write,
+        // must not lock the player out of every real save.
+        if (!parse_save_file_name(name)) {
+            warn_skipped(name, "not named as a start time");
+            continue;
+        }
+        std::error_code status_error;
+        if (!entry.is_regular_file(status_error)) {
+            warn_skipped(name, "not a regular file");
+            continue;
+        }
+        saves.push_back(read_save_file(exe_dir, name));
+    }
+    if (ec) throw file_error(ec);
+
+    std::stable_sort(saves.begin(), saves.end(), save_less_than);
+    return saves;
+}

@@ -142,6 +142,12 @@ TEST(WriteSaveFile, ACrashAtAnyStepLeavesTheOldOrTheNewSaveWhole) {
             EXPECT_EQ(WEXITSTATUS(status), 0);
             EXPECT_EQ(text, save_text(new_save));
         }
+        // A temporary file left by the crash never hides the save.
+        testing::internal::CaptureStderr();
+        const std::vector<Save> listed = list_saves(temp.path);
+        testing::internal::GetCapturedStderr();
+        ASSERT_EQ(listed.size(), 1u) << "crashed at step " << crash_at;
+        EXPECT_EQ(save_text(listed[0]), text);
     }
 }
 
