@@ -1,0 +1,82 @@
+#include "levelfile/level_file.hpp"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <new>
+#include <unistd.h>
+
+#include "platform/error.hpp"
+
+std::vector<Entity> read_entity_list(ReadContext& ctx, Value v) { return read_list<read_entity>(ctx, v); }
+
+Level read_level(ReadContext& ctx, Value v) {
+    static const RecordSchema<Level> schema{
+        required("entities", &Level::entities, read_entity_list),
+    };
+    return read_record(ctx, v, schema);
+}
+
+Level parse_level_source(std::string_view text, ParseDiagnostics& diagnostics) {
+    return read_notation(text, diagnostics, read_level);
+}
+
+std::filesystem::path checked_level_path(const std::filesystem::path& levels_dir, std::string_view name) {
+    if (name.empty() || name.find('\0') != std::string_view::npos) throw Error("InvalidLevelName");
+    const std::filesystem::path relative(name);
+    if (relative.is_absolute() || relative.has_root_path()) throw Error("InvalidLevelName");
+    for (const auto& part : relative) {
+        if (part == "..") throw Error("InvalidLevelName");
+    }
+    return levels_dir / relative;
+}
+
+std::string read_file_prefix(const std::filesystem::path& path, std::size_t limit) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    auto error_name = [](int err) -> const char* {
+        switch (err) {
+            case ENOENT:
+            case ENOTDIR: return "FileNotFound";
+            case EACCES:
+            case EPERM: return "AccessDenied";
+            case EISDIR: return "IsDir";
+            case ENAMETOOLONG: return "NameTooLong";
+            default: return "ReadFailed";
+        }
+    };
+    if (fd < 0) throw Error(error_name(errno));
+    std::string text(limit, '\0');
+    std::size_t got = 0;
+    while (got < limit) {
+        const ssize_t n = ::read(fd, text.data() + got, limit - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            throw Error(error_name(err));
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    text.resize(got);
+    return text;
+}
+
+Level read_level_file(const std::filesystem::path& exe_dir, std::string_view file_name) {
+    // The folder path has a fixed budget; a longer one is refused rather than cut.
+    constexpr std::size_t path_budget = 98'302;
+    const std::filesystem::path levels_dir = exe_dir / "levels";
+    if (levels_dir.native().size() > path_budget) throw Error("NameTooLong");
+    const std::filesystem::path path = checked_level_path(levels_dir, file_name);
+    const std::string text = read_file_prefix(path, max_level_file_bytes);
+    ParseDiagnostics diagnostics;
+    try {
+        return parse_level_source(text, diagnostics);
+    } catch (const Error& e) {
+        if (e.name() == "InvalidNotation") report_parse_failure(diagnostics, "parsing level");
+        throw;
+    } catch (const std::bad_alloc&) {
+        report_parse_failure(diagnostics, "parsing level");
+        throw Error("OutOfMemory");
+    }
+}
