@@ -1,0 +1,231 @@
+#include "world/motion.hpp"
+
+#include <cmath>
+
+#include "platform/error.hpp"
+#include "world/entity_queries.hpp"
+#include "world/entity_update.hpp"
+#include "world/geometry.hpp"
+#include "world/player.hpp"
+#include "world/world.hpp"
+
+static constexpr float WALL_MARGIN = 6.0f;
+static constexpr float MIN_GRAZE_SINE = 0.1f;
+static constexpr float MIN_STEP_SQ = 0.1f;
+
+static bool is_finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+static float reduce_angle(float x) {
+    if (x >= 0.0f) return std::fmod(x, TAU_F);
+    return std::fmod(std::fmod(x, TAU_F) + TAU_F, TAU_F);
+}
+
+std::optional<Vector2> sweep_circle_against_segment(Vector2 p, Vector2 q, float radius, Vector2 a,
+                                                    Vector2 b, float margin) {
+    float theta_p = reduce_angle(vec_angle(vec_sub(q, p)));
+    float theta_w = reduce_angle(vec_angle(vec_sub(b, a)));
+    float s = std::fabs(std::sin(theta_w - theta_p));
+    if (std::isnan(s) || s < MIN_GRAZE_SINE) s = MIN_GRAZE_SINE;
+    float ext = radius + margin / s;
+    Vector2 q2 = vec_move_towards(q, p, -ext);
+    auto c = segment_intersection(p, q2, a, b);
+    if (!c) return std::nullopt;
+    return vec_move_towards(*c, p, ext);
+}
+
+void count_wall_goal_hit(Entity& wall, Entity& mover_entity) {
+    auto& w = kind_as<Wall>(wall);
+    if (w.titan_game_value == 0) return;
+    mover_entity.dead = true;
+    // The counter is 8 bits wide; it holds at 255 rather than wrapping to 0,
+    // which would lose every throw the game has not counted yet.
+    if (w.hits < 255) ++w.hits;
+}
+
+WallHit first_wall_hit(World& world, Vector2 p, Vector2 q, float radius, Entity* mover_entity) {
+    WallHit h;
+    float dt = compute_time_step(world);
+    for (auto& e : world.entities) {
+        if (kind_tag(e) != EntityKind::Tag::wall) continue;
+        const auto& w = kind_as<Wall>(e);
+        if (!w.block_movement && !w.deadly) continue;
+        Vector2 off = vec_scale(e.vel, dt);
+        Vector2 end = h.hit ? h.contact : q;
+        float margin = w.deadly ? 0.0f : WALL_MARGIN;
+        Vector2 a = vec_sub(w.a, off);
+        Vector2 b = vec_sub(w.b, off);
+        auto c = sweep_circle_against_segment(p, vec_sub(end, off), radius, a, b, margin);
+        if (!c) continue;
+        if (w.deadly) h.hazard = &e;
+        if (w.block_movement) {
+            h.hit = true;
+            h.wall_a = a;
+            h.wall_b = b;
+            h.contact = vec_add(*c, off);
+        }
+        if (mover_entity) count_wall_goal_hit(e, *mover_entity);
+    }
+    return h;
+}
+
+Mover reflect_off_wall(const Mover& mover, const WallHit& hit) {
+    Mover m = mover;
+    float used = distance(mover.pos, hit.contact);
+    Vector2 target = vec_add(mover.pos, mover.step);
+    if (distance(mover.pos, target) < distance(hit.contact, target)) used = -used;
+    Vector2 w = vec_sub(hit.wall_a, hit.wall_b);
+    Vector2 n{w.y, -w.x};
+    Vector2 mm{-w.y, w.x};
+    float phi = vec_dot(mover.step, mm) < vec_dot(mover.step, n) ? vec_angle(n) : vec_angle(mm);
+    float step_len = vec_length(mover.step);
+    m.step = vec_scale(vec_rotate({1.0f, 0.0f}, 2.0f * phi - vec_angle(mover.step) + PI_F),
+                       step_len - used);
+    m.pos = vec_add(mover.pos, vec_scale(vec_normalize(mover.step), used));
+    m.vel = vec_scale(vec_rotate({vec_length(mover.vel), 0.0f}, 2.0f * phi - vec_angle(mover.vel)),
+                      -1.0f);
+    return m;
+}
+
+MoveResult move_with_collisions(World& world, Mover mover) {
+    MoveResult r;
+    // A step or velocity that is no number would carry NaN into every
+    // position it touches; such a mover stays where it is.
+    if (!is_finite(mover.vel)) mover.vel = {0.0f, 0.0f};
+    if (!is_finite(mover.step)) mover.step = {0.0f, 0.0f};
+    for (int bounces = 0;; ++bounces) {
+        if (vec_length_sq(mover.step) <= MIN_STEP_SQ) break;
+        Vector2 target = vec_add(mover.pos, mover.step);
+        WallHit h = first_wall_hit(world, mover.pos, target, mover.radius, mover.entity);
+        if (h.hazard) r.hazard = h.hazard;
+        if (!h.hit) {
+            mover.pos = target;
+            break;
+        }
+        r.collided = true;
+        if (!mover.bounce) {
+            mover.pos = h.contact;
+            break;
+        }
+        if (bounces >= MAX_BOUNCES_PER_MOVE) break;
+        Mover next = reflect_off_wall(mover, h);
+        if (!is_finite(next.pos) || !is_finite(next.step) || !is_finite(next.vel)) break;
+        mover = next;
+    }
+    r.pos = mover.pos;
+    r.vel = mover.vel;
+    return r;
+}
+
+MoveResult move_player_step(Player& player, World& world, Vector2 step, bool bounce) {
+    MoveResult r = move_with_collisions(world, {nullptr, player.pos, player.vel, step, PLAYER_RADIUS, bounce});
+    player.pos = r.pos;
+    player.vel = r.vel;
+    if (r.hazard) take_player_damage(player);
+    return r;
+}
+
+void apply_gravity(const Gravity& gravity, Vector2 pos, Vector2& vel, float dt) {
+    Vector2 accel;
+    switch (gravity.tag()) {
+        case Gravity::Tag::dir: accel = union_field<Vector2>(gravity); break;
+        case Gravity::Tag::point: {
+            const auto& g = union_field<GravityPoint>(gravity);
+            accel = vec_scale(vec_normalize(vec_sub(g.source, pos)), g.strength);
+            break;
+        }
+        default: panic("switch on corrupt value");
+    }
+    vel = vec_add(vel, vec_scale(accel, dt));
+}
+
+std::optional<Gravity> entity_gravity(const Entity& e) {
+    switch (kind_tag(e)) {
+        case EntityKind::Tag::anchor: {
+            const auto& a = kind_as<Anchor>(e);
+            if (a.enable_gravity && !a.grounded) return Gravity{};
+            return std::nullopt;
+        }
+        case EntityKind::Tag::npc:
+            if (!kind_as<Npc>(e).grounded) return Gravity{};
+            return std::nullopt;
+        default: return std::nullopt;
+    }
+}
+
+void land_npc_on_contact(Entity& e) {
+    if (kind_tag(e) != EntityKind::Tag::npc || !e.landing) return;
+    e.vel = {0.0f, 0.0f};
+    e.angle = 0.0f;
+    e.angle_vel = 0.0f;
+    e.landing = false;
+    auto& npc = kind_as<Npc>(e);
+    npc.grounded = true;
+    npc.orbitable = false;
+}
+
+void update_entity_spin(Entity& e, World& world) {
+    auto pos = entity_position(e);
+    if (!pos) return;
+    float dt = compute_time_step(world);
+    const Player& p = world.player;
+    // With no time passing the swing rate is undefined; the entity keeps
+    // the rate it had.
+    if (p.tethered == &e && dt > 0.0f) {
+        e.angle_vel = (angle_to(*pos, p.pos) - angle_to(*pos, p.prev_pos)) / dt;
+    }
+    e.angle += e.angle_vel * dt;
+}
+
+void update_entity_motion(Entity& e, World& world) {
+    float dt = compute_time_step(world);
+    if (Vector2* prev = entity_prev_pos_ptr(e)) *prev = *entity_pos_ptr(e);
+    if (kind_tag(e) == EntityKind::Tag::wall) {
+        auto& w = kind_as<Wall>(e);
+        w.a = vec_add(w.a, vec_scale(e.vel, dt));
+        w.b = vec_add(w.b, vec_scale(e.vel, dt));
+        return;
+    }
+    Vector2* pos = entity_pos_ptr(e);
+    if (!pos) return;
+    MoveResult r = move_with_collisions(
+        world, {&e, *pos, e.vel, vec_scale(e.vel, dt), entity_radius(e).value_or(0.0f), !e.landing});
+    *pos = r.pos;
+    float d = entity_deceleration(e) * dt;
+    float s = vec_length(r.vel);
+    float s2 = std::fmax(s - d, 0.0f);
+    if (std::isnan(s - d)) s2 = 0.0f;
+    e.vel = vec_scale(vec_normalize(r.vel), s2);
+    float ratio = s2 / s;
+    if (std::isfinite(ratio)) e.angle_vel *= ratio;
+    if (r.collided) land_npc_on_contact(e);
+    if (r.hazard) hurt_entity(e);
+    if (auto g = entity_gravity(e)) apply_gravity(*g, *pos, e.vel, dt);
+    update_entity_spin(e, world);
+}
+
+static std::uint64_t prediction_frames(float t) {
+    float frames = t * 30.0f;
+    // Negative, NaN or absurdly long predictions are outside what the aiming
+    // callers ask for; they simulate nothing (or at most an hour).
+    if (!(frames >= 1.0f)) return 0;
+    if (frames > 108000.0f) return 108000;
+    return static_cast<std::uint64_t>(frames);
+}
+
+Vector2 predict_player_position(Player copy, World& world, float t) {
+    bool held = world.pointer->left_down();
+    std::uint64_t n = prediction_frames(t);
+    // Hits in the simulation hurt only the copy, and the copy must not take
+    // part in the real tether's bookkeeping.
+    for (std::uint64_t i = 0; i < n; ++i) {
+        Vector2 step = player_flight_step(copy, world, held);
+        move_player_step(copy, world, step, true);
+    }
+    return copy.pos;
+}
+
+Vector2 predict_entity_position(Entity copy, World& world, float t) {
+    std::uint64_t n = prediction_frames(t);
+    for (std::uint64_t i = 0; i < n; ++i) update_entity_motion(copy, world);
+    return entity_position(copy).value_or(Vector2{});
+}

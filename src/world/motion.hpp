@@ -1,0 +1,60 @@
+// Everything that moves, the craft and the entities, moves as a swept circle
+// against the walls of the level: it advances until it would touch a wall,
+// then stops there or mirrors the rest of its step and goes on.
+#pragma once
+
+#include <optional>
+
+#include "levelfile/entity.hpp"
+
+struct World;
+struct Player;
+
+// A move gives up after this many bounces in one frame and leaves the mover
+// where the last bounce put it, so a craft wedged between walls cannot hang
+// the game.
+inline constexpr int MAX_BOUNCES_PER_MOVE = 32;
+
+struct Mover {
+    Entity* entity = nullptr;  // null for the craft
+    Vector2 pos{};
+    Vector2 vel{};
+    Vector2 step{};
+    float radius = 0.0f;
+    bool bounce = false;
+};
+
+struct MoveResult {
+    Entity* hazard = nullptr;  // the last deadly wall touched
+    Vector2 pos{};
+    Vector2 vel{};
+    bool collided = false;
+};
+
+struct WallHit {
+    Entity* hazard = nullptr;
+    Vector2 wall_a{};
+    Vector2 wall_b{};
+    Vector2 contact{};
+    bool hit = false;
+};
+
+MoveResult move_with_collisions(World& world, Mover mover);
+MoveResult move_player_step(Player& player, World& world, Vector2 step, bool bounce);
+// Where a circle moving from p to q first comes within radius + margin of the
+// segment a-b (the margin grows as the path grazes the wall).
+std::optional<Vector2> sweep_circle_against_segment(Vector2 p, Vector2 q, float radius, Vector2 a,
+                                                    Vector2 b, float margin);
+WallHit first_wall_hit(World& world, Vector2 p, Vector2 q, float radius, Entity* mover_entity);
+Mover reflect_off_wall(const Mover& mover, const WallHit& hit);
+void count_wall_goal_hit(Entity& wall, Entity& mover_entity);
+void apply_gravity(const Gravity& gravity, Vector2 pos, Vector2& vel, float dt);
+std::optional<Gravity> entity_gravity(const Entity& e);
+void land_npc_on_contact(Entity& e);
+void update_entity_spin(Entity& e, World& world);
+void update_entity_motion(Entity& e, World& world);
+
+// Forward simulations used for aiming: t seconds at 30 frames a second with
+// the current time step, the entities standing still.
+Vector2 predict_player_position(Player copy, World& world, float t);
+Vector2 predict_entity_position(Entity copy, World& world, float t);
