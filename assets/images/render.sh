@@ -2,7 +2,8 @@
 # Re-renders every picture from its SVG source in src/ at the size the game
 # draws it, as an 8-bit RGBA PNG. Needs rsvg-convert (Debian: librsvg2-bin);
 # ImageMagick's convert, when present, strips metadata so that unchanged
-# sources give byte-identical files. The build itself only reads the PNGs.
+# sources give byte-identical files, and optipng, when present, shrinks them
+# without changing the pixel format. The build itself only reads the PNGs.
 #   render.sh            render all pictures
 #   render.sh NAME...    render only these (e.g. render.sh player gamma)
 set -euo pipefail
@@ -61,6 +62,10 @@ while read -r name w h; do
     convert "$tmp/$name.png" -strip -define png:exclude-chunks=date,time PNG32:"$name.png"
   else
     cp "$tmp/$name.png" "$name.png"
+  fi
+  if command -v optipng >/dev/null; then
+    # -nc/-nb keep 8-bit RGBA even where a palette would do.
+    optipng -quiet -o5 -nc -nb -strip all "$name.png"
   fi
   # IHDR: width and height (big-endian), bit depth 8, colour type 6 (RGBA).
   python3 - "$name.png" "$w" "$h" <<'PY'
