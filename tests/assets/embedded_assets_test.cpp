@@ -71,9 +71,9 @@ TEST(EmbeddedAssets, EveryPictureIsAnRgbaPngOfItsDrawnSize) {
         EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(png.data() + 12), 4), "IHDR");
         EXPECT_EQ(read_be32(png, 16), picture.width);
         EXPECT_EQ(read_be32(png, 20), picture.height);
-        EXPECT_EQ(png[24], 8) << "bit depth";
-        EXPECT_EQ(png[25], 6) << "colour type (RGBA)";
-        EXPECT_EQ(png[28], 0) << "interlace";
+        EXPECT_EQ(int{png[24]}, 8) << "bit depth";
+        EXPECT_EQ(int{png[25]}, 6) << "colour type (RGBA)";
+        EXPECT_EQ(int{png[28]}, 0) << "interlace";
         EXPECT_TRUE(has_chunk(png, "IDAT"));
         EXPECT_TRUE(has_chunk(png, "IEND"));
     }
