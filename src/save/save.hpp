@@ -65,9 +65,12 @@ constexpr std::array<SaveField, save_field_count> make_save_fields() {
 // reader and the flag lookups all walk it.
 inline constexpr std::array<SaveField, save_field_count> save_fields = save_detail::make_save_fields();
 
-// The boolean field that a flag designates.
+// The boolean field that a flag designates. A number that is no flag's value
+// is a broken invariant and stops the program.
 bool& bool_save_field(Save& save, SaveFlag flag);
 bool bool_save_field(const Save& save, SaveFlag flag);
+bool& bool_save_field(Save& save, std::uint8_t flag);
+bool bool_save_field(const Save& save, std::uint8_t flag);
 
 // Whole seconds of a wall-clock reading in nanoseconds since the epoch,
 // truncated toward zero.

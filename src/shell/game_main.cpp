@@ -24,12 +24,19 @@ void title_frame(Screen& screen) {
             // Starts a World from a new-game save once the World exists.
             break;
         case TitleChoice::load_choice:
-            // Lists the saves folder into the load screen once saves can be read.
+            screen = enter_load_screen();
             break;
         case TitleChoice::bonus_choice:
             screen = BonusScreen{};
             break;
     }
+}
+
+void load_frame(Screen& screen) {
+    const std::optional<SaveChoice> choice = load_menu(screen_payload<ScreenTag::load>(screen).saves);
+    if (!choice) return;
+    if (std::holds_alternative<SaveChoiceBack>(*choice)) screen = TitleScreen{};
+    // A chosen save starts a World once the World exists.
 }
 
 void bonus_frame(Screen& screen) {
@@ -66,6 +73,7 @@ void screen_frame(Screen& screen) {
             title_frame(screen);
             return;
         case ScreenTag::load:
+            load_frame(screen);
             return;
         case ScreenTag::bonus:
             bonus_frame(screen);

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <variant>
 
+#include "shell/load_screen.hpp"
+
 struct TitleScreen {};
-// Will own the saves listed from the saves folder, oldest first.
-struct LoadScreen {};
 struct BonusScreen {};
 // Will own the running World.
 struct GameScreen {};
