@@ -5,6 +5,8 @@
 #include <limits>
 #include <system_error>
 
+#include "levelfile/notation_string.hpp"
+
 namespace {
 
 int digit_value(char c) {
@@ -23,12 +25,6 @@ const char* base_word(int base) {
     }
 }
 
-std::string show_byte(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x20 && u < 0x7f) return std::string(1, c);
-    static const char hex[] = "0123456789abcdef";
-    return std::string("\\x") + hex[u >> 4] + hex[u & 15];
-}
 
 int literal_base(std::string_view t) {
     if (t.size() >= 2 && t[0] == '0') {
@@ -131,7 +127,6 @@ NumberSpelling check_number_literal(std::string_view t) {
     bool prev_digit = false;       // the previous byte was a digit
     bool prev_underscore = false;
     bool leading_zero = base == 10 && t.size() >= 2 && t[0] == '0' && digit_value(t[1]) < 10;
-    std::size_t start = i;
     for (; i < t.size(); ++i) {
         const char c = t[i];
         if (c == '_') {
@@ -151,7 +146,7 @@ NumberSpelling check_number_literal(std::string_view t) {
             if (i + 1 == t.size()) return fail(i, "expected a digit after period");
             continue;
         }
-        if ((c == exp_lower || c == exp_upper) && !(base == 16 && digit_value(c) < 16)) {
+        if ((base == 10 || base == 16) && (c == exp_lower || c == exp_upper)) {
             if (prev_underscore) return fail(i - 1, "trailing digit separator");
             if (seen_exponent) return fail(i, "duplicate exponent");
             seen_exponent = true;
@@ -160,19 +155,15 @@ NumberSpelling check_number_literal(std::string_view t) {
             if (i + 1 == t.size()) return fail(i, "expected a digit after exponent");
             continue;
         }
-        if ((c == 'e' || c == 'E' || c == 'p' || c == 'P') && (base == 2 || base == 8)) {
-            return fail(i, "invalid base for float literal");
-        }
         const int d = digit_value(c);
         const int digit_base = seen_exponent ? 10 : base;
         if (d >= digit_base) {
-            return fail(i, "invalid digit '" + show_byte(c) + "' for " + base_word(digit_base) + " base");
+            return fail(i, "invalid digit '" + show_byte(static_cast<unsigned char>(c)) + "' for " + base_word(digit_base) + " base");
         }
         prev_digit = true;
         prev_underscore = false;
     }
     if (prev_underscore) return fail(t.size() - 1, "trailing digit separator");
-    (void)start;
     out.is_float = seen_period || seen_exponent;
     if (leading_zero) {
         return fail(0, "number '" + std::string(t) + "' has leading zero",

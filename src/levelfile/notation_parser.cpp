@@ -44,7 +44,7 @@ private:
     // Two fields or elements without a comma between them: the most common
     // slip in a hand-written level, so it gets the plainest message.
     [[noreturn]] void fail_missing_comma() {
-        if (kind() == TokenKind::invalid) fail_at(pos_, t_.lexed.invalid_message);
+        if (kind() == TokenKind::invalid || kind() == TokenKind::eof) fail_expected("'}'");
         fail_at(pos_, "expected ',' after initializer");
     }
     std::uint32_t expect(TokenKind k, std::string_view what) {

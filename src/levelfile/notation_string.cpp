@@ -21,14 +21,16 @@ struct Escape {
 };
 
 // Decodes the escape that starts at body[i] == '\\'.
-Escape decode_escape(std::string_view body, std::size_t i) {
+// Past the end of the body stands the closing quote, which is what a
+// truncated escape finds.
+Escape decode_escape(std::string_view body, std::size_t i, char closing) {
     Escape e;
     auto fail = [&](std::size_t at, std::string message) {
         e.problem = LiteralProblem{at, std::move(message)};
         return e;
     };
-    auto found = [&](std::size_t at) { return at < body.size() ? show_byte(static_cast<unsigned char>(body[at])) : std::string(); };
-    if (i + 1 >= body.size()) return fail(i, "invalid escape character: ''");
+    auto found = [&](std::size_t at) { return show_byte(static_cast<unsigned char>(at < body.size() ? body[at] : closing)); };
+    if (i + 1 >= body.size()) return fail(i + 1, "invalid escape character: '" + found(i + 1) + "'");
     const char c = body[i + 1];
     switch (c) {
         case 'n': e.value = '\n'; e.length = 2; return e;
@@ -110,7 +112,7 @@ std::optional<LiteralProblem> decode_string_body(std::string_view body, std::str
     for (std::size_t i = 0; i < body.size();) {
         const auto c = static_cast<unsigned char>(body[i]);
         if (c == '\\') {
-            const Escape e = decode_escape(body, i);
+            const Escape e = decode_escape(body, i, '"');
             if (e.problem) return e.problem;
             if (e.is_byte) out.push_back(static_cast<char>(e.value));
             else append_utf8(out, e.value);
@@ -135,7 +137,7 @@ CharDecode decode_char_body(std::string_view body) {
     std::size_t length = 0;
     const auto c = static_cast<unsigned char>(body[0]);
     if (c == '\\') {
-        const Escape e = decode_escape(body, 0);
+        const Escape e = decode_escape(body, 0, '\'');
         if (e.problem) {
             d.problem = e.problem;
             return d;
