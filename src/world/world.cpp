@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "levelfile/level_file.hpp"
 #include "platform/error.hpp"
 #include "world/spawn_setup.hpp"
 
@@ -29,6 +30,15 @@ std::uint64_t clock_seed() {
     auto now = std::chrono::system_clock::now().time_since_epoch();
     auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
     return static_cast<std::uint64_t>(ns / 1'000'000);
+}
+
+WorldServices file_world_services(std::filesystem::path exe_dir, ScriptTableLookup script_steps) {
+    WorldServices services;
+    services.read_level = [dir = std::move(exe_dir)](const std::string& name) {
+        return read_level_file(dir, name).entities;
+    };
+    services.script_steps = script_steps;
+    return services;
 }
 
 bool is_valid_entity_kind(std::size_t tag) { return tag < EntityKind::tag_names.size(); }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -59,6 +60,9 @@ struct WorldServices {
     std::function<std::vector<Entity>(const std::string& name)> read_level;
     ScriptTableLookup script_steps = nullptr;
 };
+
+// Reads level files from the levels folder beside the executable.
+WorldServices file_world_services(std::filesystem::path exe_dir, ScriptTableLookup script_steps);
 
 // A World holds references into its own entity list (the tether), so it
 // moves but never copies.
