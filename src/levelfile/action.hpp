@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "levelfile/union_access.hpp"
 #include "levelfile/box.hpp"
 #include "levelfile/dialogue_script.hpp"
 #include "levelfile/save_flag.hpp"

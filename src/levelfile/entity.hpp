@@ -10,6 +10,7 @@
 #include <string_view>
 #include <variant>
 
+#include "levelfile/union_access.hpp"
 #include "levelfile/kinds_beams.hpp"
 #include "levelfile/kinds_bodies.hpp"
 #include "levelfile/kinds_enemies.hpp"

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "levelfile/union_access.hpp"
 #include "platform/values.hpp"
 
 // An acceleration of `strength` toward `source`, whatever the distance.

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <variant>
 
+#include "levelfile/union_access.hpp"
 #include "levelfile/geometry_records.hpp"
 #include "platform/values.hpp"
 

@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "levelfile/union_access.hpp"
 #include "platform/values.hpp"
 
 struct Anchor {

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "levelfile/union_access.hpp"
 #include "levelfile/kinds_beams.hpp"
 #include "platform/values.hpp"
 
