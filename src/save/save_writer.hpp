@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -44,3 +45,12 @@ using SaveWriteHook = std::function<void(SaveWriteStep)>;
 // text goes to a temporary file that is flushed to disk and then renamed over
 // the save, so a failure or crash at any point leaves the previous save whole.
 void write_save_file(const std::filesystem::path& exe_dir, const Save& save, const SaveWriteHook& hook = {});
+
+// The game frame's write of its World's save: the save's history becomes a
+// copy of the World's running history, oldest first, and the save is written.
+// A failure throws; the caller keeps the save marked for writing.
+template <class HistoryRange>
+void write_save_with_history(const std::filesystem::path& exe_dir, Save& save, const HistoryRange& history) {
+    save.dialogue_history.assign(std::begin(history), std::end(history));
+    write_save_file(exe_dir, save);
+}

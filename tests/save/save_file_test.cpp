@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,18 @@ TEST(WriteSaveFile, FailuresBeforeTheFileAreReturnedAndLeaveNoTrace) {
     std::filesystem::create_directories(temp.saves() / "1");
     EXPECT_THROW(write_save_file(temp.path, save_started_at(1)), Error);
     EXPECT_EQ(entry_names(temp.saves()), std::vector<std::string>{"1"});
+}
+
+TEST(WriteSaveFile, TheGameFrameWritesTheWorldsHistoryWithTheSave) {
+    TempFolder temp;
+    Save save = save_started_at(3, 50);
+    std::deque<HistoryEntry> history;
+    for (int i = 0; i < 36; ++i) history.push_back({"Zur", std::to_string(i)});
+    write_save_with_history(temp.path, save, history);
+    ASSERT_EQ(save.dialogue_history.size(), 36u);
+    EXPECT_EQ(save.dialogue_history.front().text, "0");
+    EXPECT_EQ(save.dialogue_history.back().text, "35");
+    EXPECT_EQ(read_whole_file(temp.saves() / "3"), save_text(save));
 }
 
 // The number of disk steps that writing `save` takes.
