@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -25,13 +26,30 @@ void fit_view_to_window() {
                                      static_cast<float>(size.y))));
 }
 
+// A GL driver that rasterises on the CPU emulates multisampling at great
+// cost: at 1500x1000 it alone takes most of a core even on an idle menu.
+// There the smoothing of edges is not worth it, and the window goes without.
+bool software_renderer() {
+    sf::Context probe;  // a hidden context, enough to ask the driver its name
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!name) return false;
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+        if (std::strstr(name, soft)) {
+            std::printf("INFO: renderer %s rasterises on the CPU: multisampling off\n", name);
+            std::fflush(stdout);
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void init_window(int width, int height, std::string_view title) {
     detail::State& s = detail::state();
     if (s.window) return;
     sf::ContextSettings settings;
-    settings.antialiasingLevel = 4;
+    settings.antialiasingLevel = software_renderer() ? 0 : 4;
     s.window = std::make_unique<sf::RenderWindow>(
         sf::VideoMode(window_dimension(width), window_dimension(height)),
         sf::String::fromUtf8(title.begin(), title.end()), sf::Style::Default, settings);

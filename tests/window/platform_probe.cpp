@@ -38,14 +38,12 @@ bool near(Color a, Color b) {
     return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b);
 }
 
-std::string describe(Color c) {
-    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
-}
-
 void expect_pixel(const ScreenPixels& p, int x, int y, Color want, const std::string& what) {
     const Color got = p.at(x, y);
-    check(near(got, want), what + " at " + std::to_string(x) + "," + std::to_string(y) + ": got " +
-                               describe(got) + " want " + describe(want));
+    char where[96];
+    std::snprintf(where, sizeof where, " at %d,%d: got (%d,%d,%d) want (%d,%d,%d)", x, y, got.r, got.g, got.b,
+                  want.r, want.g, want.b);
+    check(near(got, want), what + where);
 }
 
 constexpr Color BLUE{0, 0, 255, 255};
