@@ -327,7 +327,10 @@ void write_save_file(const std::filesystem::path& exe_dir, const Save& save, con
 
     run_hook(hook, SaveWriteStep::create_temp);
     TempFile temp{dir / ("." + name + ".tmp")};
-    temp.fd = ::open(temp.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A temporary left by a crash is replaced, never written through: were it
+    // a link, truncating it would empty whatever it points at.
+    ::unlink(temp.path.c_str());
+    temp.fd = ::open(temp.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (temp.fd < 0) {
         const int error_number = errno;
         temp.keep = true;  // nothing was created, and another file of that name is not ours

@@ -78,11 +78,18 @@ TEST(WriteSaveFile, ReplacesALongerSaveWhole) {
     EXPECT_EQ(entry_names(temp.saves()), std::vector<std::string>{"7"});
 }
 
-TEST(WriteSaveFile, FailuresBeforeTheFileAreReturnedAndLeaveNoTrace) {
+TEST(WriteSaveFile, StrayEntriesInTheWayNeitherBreakNorLoseFiles) {
     TempFolder temp;
     // A file where the folder should be.
     write_whole_file(temp.path / "blocked" / "saves", "not a folder");
     EXPECT_THROW(write_save_file(temp.path / "blocked", save_started_at(1)), Error);
+    // A leftover temporary that links to another file is replaced, not written through.
+    write_whole_file(temp.path / "precious", "keep");
+    std::filesystem::create_directories(temp.saves());
+    std::filesystem::create_symlink(temp.path / "precious", temp.saves() / ".2.tmp");
+    write_save_file(temp.path, save_started_at(2));
+    EXPECT_EQ(read_whole_file(temp.path / "precious"), "keep");
+    std::filesystem::remove(temp.saves() / "2");
     // A folder where the save should be.
     std::filesystem::create_directories(temp.saves() / "1");
     EXPECT_THROW(write_save_file(temp.path, save_started_at(1)), Error);
