@@ -40,6 +40,37 @@ std::optional<BonusChoice> bonus_menu_choice() {
     return static_cast<BonusChoice>(*chosen);
 }
 
+Save bonus_level_save(BonusChoice level) {
+    Save save;
+    save.playthrough_start = 0;
+    save.spawn = "";
+    save.speed = 1.0f;
+    save.show_anchors = true;
+    save.show_trajectory_preview = true;
+    save.show_jump_prompt = false;
+    if (level == BonusChoice::orb_flood) {
+        save.level = "orb-flood.zon";
+        save.show_health = true;
+        save.max_health = 3;
+        save.enable_distance_control = true;
+        save.enable_velocity_storage = true;
+    } else {
+        save.level = "control-room.zon";
+        save.show_health = false;
+        save.max_health = 1;
+        save.enable_distance_control = false;
+        save.enable_velocity_storage = false;
+    }
+    return save;
+}
+
+std::optional<SaveChoice> bonus_menu() {
+    const std::optional<BonusChoice> choice = bonus_menu_choice();
+    if (!choice) return std::nullopt;
+    if (*choice == BonusChoice::back) return SaveChoiceBack{};
+    return SaveChoicePlay{bonus_level_save(*choice)};
+}
+
 float credits_wrap_width(Rectangle play_area) {
     return std::min(play_area.width - 108.0f, 864.0f);
 }

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "save/save.hpp"
+#include "shell/load_screen.hpp"
 #include "shell/menu.hpp"
 
 enum class TitleChoice { new_game_choice = 0, load_choice = 1, bonus_choice = 2 };
@@ -11,12 +13,16 @@ enum class TitleChoice { new_game_choice = 0, load_choice = 1, bonus_choice = 2 
 const Menu& title_menu_items();
 std::optional<TitleChoice> title_menu();
 
-// What the bonus-level menu offers; `play` of a level becomes a SaveChoice
-// once a World can be started from a Save.
+// What the bonus-level menu offers, by option index.
 enum class BonusChoice { back = 0, control_room = 1, orb_flood = 2 };
 
 const Menu& bonus_menu_items();
 std::optional<BonusChoice> bonus_menu_choice();
+// The Save a bonus level is played with: start time 0, no story, and the
+// level's own abilities.
+Save bonus_level_save(BonusChoice level);
+// One frame of the bonus-level menu: back, or a bonus level's Save to play.
+std::optional<SaveChoice> bonus_menu();
 
 inline constexpr std::string_view credits_text =
     "Thank you very much for playing Tethrane. I honestly thought no one would finish this. "
