@@ -1,6 +1,8 @@
 // The game's only door to the window, the GPU, the keyboard, the mouse and the
-// sound device. Everything here runs on the frame loop's thread, after
-// init_window. This header includes nothing from the graphics library.
+// sound device. Everything here runs on the frame loop's thread. Before
+// init_window (as in headless tests) frames and shapes draw nothing, the
+// window answers a size of 0 and no input; loading a texture or a font then
+// is a broken invariant. This header includes nothing from the graphics library.
 //
 // Conventions: positions are window pixels (or world units inside a 2D mode);
 // angles are degrees, 0 along +x, growing clockwise on the y-down screen.

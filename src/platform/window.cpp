@@ -81,31 +81,39 @@ int get_monitor_width() { return static_cast<int>(sf::VideoMode::getDesktopMode(
 int get_monitor_height() { return static_cast<int>(sf::VideoMode::getDesktopMode().height); }
 
 void set_window_size(int width, int height) {
+    if (!is_window_ready()) return;
     detail::window().setSize({window_dimension(width), window_dimension(height)});
     fit_view_to_window();
 }
 
-void set_target_fps(int fps) { detail::window().setFramerateLimit(static_cast<unsigned>(std::max(fps, 0))); }
-
-int get_screen_width() { return static_cast<int>(detail::window().getSize().x); }
-
-int get_screen_height() { return static_cast<int>(detail::window().getSize().y); }
-
-void begin_drawing() {
-    detail::window();
-    detail::state().camera.reset();
+void set_target_fps(int fps) {
+    if (!is_window_ready()) return;
+    detail::window().setFramerateLimit(static_cast<unsigned>(std::max(fps, 0)));
 }
+
+// Without a window the queries answer 0, so code that lays out a screen can
+// run headless in tests.
+int get_screen_width() { return is_window_ready() ? static_cast<int>(detail::window().getSize().x) : 0; }
+
+int get_screen_height() { return is_window_ready() ? static_cast<int>(detail::window().getSize().y) : 0; }
+
+void begin_drawing() { detail::state().camera.reset(); }
 
 void clear_background(Color color) {
     // Shapes gathered before the clear are wiped by it, as they would be had
     // they been drawn at once.
     detail::state().batch.vertices.clear();
-    detail::window().clear(detail::to_sf(color));
+    if (is_window_ready()) detail::window().clear(detail::to_sf(color));
 }
 
 void end_drawing() {
     detail::State& s = detail::state();
     detail::flush_batch();
+    if (!s.window) {
+        s.camera.reset();
+        s.input.begin_frame();
+        return;
+    }
     if (s.input.key_pressed(KEY_F12)) {
         const std::string name = next_screenshot_name();
         try {
