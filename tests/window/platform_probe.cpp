@@ -311,6 +311,20 @@ void check_batching(const std::string& font_path) {
                                           std::to_string(get_draw_call_count()));
 }
 
+void check_window_size() {
+    check(get_monitor_width() == 1920 && get_monitor_height() == 1080, "monitor is the 1920x1080 screen");
+    set_window_size(500, 350);
+    frame([] {});
+    check(get_screen_width() == 500 && get_screen_height() == 350, "window resized to 500x350");
+    // Drawing keeps one unit per pixel after a resize, never stretched.
+    const ScreenPixels p = frame([] { draw_rectangle_rec({490, 340, 10, 10}, RED); });
+    check(p.width == 500 && p.height == 350, "pixels have the new size");
+    expect_pixel(p, 495, 345, RED, "bottom-right corner after a resize");
+    expect_pixel(p, 485, 345, BLACK, "no stretching after a resize");
+    set_window_size(600, 400);
+    frame([] {});
+}
+
 int run_pixels(const std::string& font_path) {
     init_window(600, 400, "platform probe");
     set_target_fps(30);
@@ -324,6 +338,7 @@ int run_pixels(const std::string& font_path) {
     check_textures(folder);
     check_text(font_path);
     check_batching(font_path);
+    check_window_size();
     std::filesystem::remove_all(folder);
     close_window();
     std::printf("%s\n", failures == 0 ? "pixels ok" : "pixels FAILED");
