@@ -19,9 +19,14 @@ sf::RenderWindow& window() {
 }
 
 Vector2 to_screen(Vector2 p) {
+    // get_world_to_screen_2d with the turn's sine and cosine kept from
+    // begin_mode_2d: a frame sends thousands of vertices through here.
     const State& s = state();
     if (!s.camera) return p;
-    return get_world_to_screen_2d(p, *s.camera);
+    const Camera2D& c = *s.camera;
+    const float x = (p.x - c.target.x) * c.zoom;
+    const float y = (p.y - c.target.y) * c.zoom;
+    return {x * s.camera_cos - y * s.camera_sin + c.offset.x, x * s.camera_sin + y * s.camera_cos + c.offset.y};
 }
 
 float current_scale() {
@@ -78,7 +83,13 @@ namespace platform {
 
 int get_draw_call_count() { return detail::state().batch.last_frame_draw_calls; }
 
-void begin_mode_2d(const Camera2D& camera) { detail::state().camera = camera; }
+void begin_mode_2d(const Camera2D& camera) {
+    detail::State& s = detail::state();
+    s.camera = camera;
+    const float a = camera.rotation * DEGREES_TO_RADIANS;
+    s.camera_cos = std::cos(a);
+    s.camera_sin = std::sin(a);
+}
 
 void end_mode_2d() { detail::state().camera.reset(); }
 

@@ -47,6 +47,8 @@ struct State {
     Vector2 mouse;
     Batch batch;
     std::optional<Camera2D> camera;
+    float camera_cos = 1.0f;  // of the camera's rotation, worked out once per begin_mode_2d
+    float camera_sin = 0.0f;
     std::vector<std::unique_ptr<sf::Texture>> textures;  // handle id = index + 1
     std::vector<std::unique_ptr<FontData>> fonts;        // handle id = index + 1
 };

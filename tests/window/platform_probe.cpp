@@ -4,7 +4,10 @@
 //                                    exit 1 on the first wrong one
 //   platform_probe input SECONDS     log key and mouse edges, one line each,
 //                                    until the window closes or time is up
-//   platform_probe idle SECONDS      draw a menu-like frame until time is up
+//   platform_probe idle SECONDS FONT draw a menu-like frame until time is up
+//   platform_probe stress FRAMES FONT  time a busy frame, unpaced
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -394,6 +397,33 @@ int run_idle(double seconds, const std::string& font_path) {
     return 0;
 }
 
+// A busy gameplay-like frame, unpaced: 300 rings, 300 thick beams, 300
+// circles and 40 lines of text through a turned camera.
+int run_stress(int frames, const std::string& font_path) {
+    init_window(1500, 1000, "platform probe");
+    set_target_fps(0);
+    const Font font = load_font_from_ttf(read_file(font_path), 24);
+    const auto start = std::chrono::steady_clock::now();
+    for (int f = 0; f < frames && !window_should_close(); ++f) {
+        begin_drawing();
+        clear_background(BLACK);
+        begin_mode_2d({{750, 500}, {0, 0}, static_cast<float>(f), 0.8f});
+        for (int i = 0; i < 300; ++i) {
+            const Vector2 c{static_cast<float>(i % 20) * 60 - 600, static_cast<float>(i / 20) * 60 - 450};
+            draw_ring(c, 20, 22, 0, static_cast<float>(i), 0, ORANGE);
+            draw_line_ex(c, {c.x + 1000000, c.y + 3}, 3 / 0.8f, RED);
+            draw_circle_v(c, 12, GREEN);
+        }
+        end_mode_2d();
+        for (int i = 0; i < 40; ++i) draw_text_ex(font, "press enter to proceed", {10, 24.0f * i}, 24, 2, WHITE);
+        end_drawing();
+    }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("stress frame: %.2f ms on average over %d frames, %d draw calls each\n", ms / frames, frames,
+                get_draw_call_count());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -402,10 +432,11 @@ int main(int argc, char** argv) {
         if (mode == "pixels" && argc > 2) return run_pixels(argv[2]);
         if (mode == "input" && argc > 2) return run_input(std::atof(argv[2]));
         if (mode == "idle" && argc > 3) return run_idle(std::atof(argv[2]), argv[3]);
+        if (mode == "stress" && argc > 3) return run_stress(std::max(1, std::atoi(argv[2])), argv[3]);
     } catch (const Error& e) {
         std::fprintf(stderr, "error: %s\n", e.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: platform_probe pixels FONT | input SECONDS | idle SECONDS FONT\n");
+    std::fprintf(stderr, "usage: platform_probe pixels FONT | input SECONDS | idle SECONDS FONT | stress FRAMES FONT\n");
     return 2;
 }
