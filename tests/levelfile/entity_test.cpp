@@ -208,3 +208,54 @@ TEST(LevelRecords, ReadingTheWrongPayloadStopsWithTheFixedMessage) {
     const Condition c = NoEnemiesCondition{};
     EXPECT_DEATH(union_field<NotCondition>(c), "access of union field 'not' while field 'no_enemies' is active");
 }
+
+namespace {
+
+std::string nested_nots(int n) {
+    std::string s = ".{ .entities = .{ .{ .kind = .{ .trigger = .{ .effects = .{}, .conditions = .{ ";
+    for (int i = 0; i < n; ++i) s += ".{ .not = ";
+    s += ".no_enemies";
+    for (int i = 0; i < n; ++i) s += " }";
+    return s + " } } } } } }";
+}
+
+std::string nested_groups(int n) {
+    std::string s = ".{ .entities = .{ ";
+    for (int i = 0; i < n; ++i) s += ".{ .kind = .{ .group = .{ .pos = .{ .x = 0, .y = 0 }, .contents = .{ ";
+    for (int i = 0; i < n; ++i) s += "} } } }";
+    return s + " } }";
+}
+
+std::string nested_spawns(int n) {
+    std::string s = ".{ .entities = .{ ";
+    for (int i = 0; i < n; ++i) s += ".{ .kind = .{ .trigger = .{ .effects = .{ .{ .spawn = ";
+    s += ".{ .kind = .{ .coin = .{ .pos = .{ .x = 0, .y = 0 } } } }";
+    for (int i = 0; i < n; ++i) s += " } } } } }";
+    return s + " } }";
+}
+
+}  // namespace
+
+// Recursive records (`not`, groups, spawned entities) are read, copied,
+// compared and freed recursively: at the deepest nesting a text may have they
+// must still fit the stack, and one level more is refused, never overflowed.
+TEST(LevelRecords, DeepestAdmittedNestingReadsCopiesAndFrees) {
+    for (auto make : {nested_nots, nested_groups, nested_spawns}) {
+        int deepest = 0;
+        for (int n = 1; n < 1000; ++n) {
+            ParseDiagnostics diagnostics;
+            try {
+                const Level level = parse_level_source(make(n), diagnostics);
+                const Level copy = level;
+                EXPECT_TRUE(copy == level);
+                deepest = n;
+            } catch (const Error& e) {
+                EXPECT_EQ(e.name(), "InvalidNotation");
+                ASSERT_EQ(diagnostics.problems.size(), 1u);
+                break;
+            }
+        }
+        EXPECT_GT(deepest, 20);
+        EXPECT_LT(deepest, 999);
+    }
+}
