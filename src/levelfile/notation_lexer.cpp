@@ -54,6 +54,7 @@ std::size_t quoted_end(std::string_view text, std::size_t i, char quote) {
 
 LexedText lex_notation(std::string_view text) {
     LexedText out;
+    out.tokens.reserve(text.size() / 4 + 16);  // about one token per four bytes in real levels
     std::size_t i = 0;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") i = 3;
     auto push = [&](TokenKind kind, std::size_t begin, std::size_t end) {

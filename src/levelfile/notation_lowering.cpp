@@ -213,16 +213,32 @@ private:
         std::vector<std::string> names(n.count);
         std::vector<bool> valid(n.count);
         for (std::uint32_t k = 0; k < n.count; ++k) valid[k] = decode_name(s_.fields[n.first + k].name_token, names[k]);
-        std::unordered_map<std::string_view, std::uint32_t> seen;
-        seen.reserve(n.count);
-        for (std::uint32_t k = 0; k < n.count; ++k) {
-            if (!valid[k]) continue;
-            const auto [it, inserted] = seen.emplace(names[k], k);
-            if (!inserted) {
-                const Token& first = s_.token(s_.fields[n.first + it->second].name_token);
-                const Token& again = s_.token(s_.fields[n.first + k].name_token);
-                problems.push_back({first.begin, "duplicate struct field name", {{again.begin, "duplicate name here"}}});
-                break;
+        auto report_repeat = [&](std::uint32_t first_k, std::uint32_t again_k) {
+            const Token& first = s_.token(s_.fields[n.first + first_k].name_token);
+            const Token& again = s_.token(s_.fields[n.first + again_k].name_token);
+            problems.push_back({first.begin, "duplicate struct field name", {{again.begin, "duplicate name here"}}});
+        };
+        if (n.count <= 16) {  // records have few fields: a scan beats a hash map
+            bool found = false;
+            for (std::uint32_t k = 1; k < n.count && !found; ++k) {
+                for (std::uint32_t j = 0; j < k && valid[k]; ++j) {
+                    if (valid[j] && names[j] == names[k]) {
+                        report_repeat(j, k);
+                        found = true;
+                        break;
+                    }
+                }
+            }
+        } else {
+            std::unordered_map<std::string_view, std::uint32_t> seen;
+            seen.reserve(n.count);
+            for (std::uint32_t k = 0; k < n.count; ++k) {
+                if (!valid[k]) continue;
+                const auto [it, inserted] = seen.emplace(names[k], k);
+                if (!inserted) {
+                    report_repeat(it->second, k);
+                    break;
+                }
             }
         }
         std::vector<ValueField> fields;
@@ -253,6 +269,8 @@ ValueTree parse_notation(std::string_view text, ParseDiagnostics& diagnostics) {
     }
     ValueTree values;
     values.text = text;
+    values.nodes.reserve(parsed.tree.nodes.size());
+    values.fields.reserve(parsed.tree.fields.size());
     Lowering lowering(parsed.tree, values);
     values.root = lowering.lower(parsed.tree.root);
     if (!lowering.problems.empty()) {

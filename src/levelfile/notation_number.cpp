@@ -190,7 +190,9 @@ float number_literal_to_f32(std::string_view t, bool negative) {
     std::string s;
     std::chars_format format;
     if (c.radix == 10) {
-        s = c.digits + "e" + std::to_string(c.exponent);
+        s = c.digits;
+        s += 'e';
+        s += std::to_string(c.exponent);
         format = std::chars_format::scientific;
     } else {
         // Bits to hex digits, padded on the left.
@@ -201,7 +203,8 @@ float number_literal_to_f32(std::string_view t, bool negative) {
             const int v = (bits[k] - '0') * 8 + (bits[k + 1] - '0') * 4 + (bits[k + 2] - '0') * 2 + (bits[k + 3] - '0');
             s.push_back(hex[v]);
         }
-        s += "p" + std::to_string(c.exponent);
+        s += 'p';
+        s += std::to_string(c.exponent);
         format = std::chars_format::hex;
     }
     float value = 0.0f;

@@ -359,6 +359,9 @@ ParseOutcome parse_syntax(std::string_view text) {
     ParseOutcome out;
     out.tree.text = text;
     out.tree.lexed = lex_notation(text);
+    const std::size_t tokens = out.tree.lexed.tokens.size();
+    out.tree.nodes.reserve(tokens / 2 + 8);
+    out.tree.fields.reserve(tokens / 6 + 8);
     Parser parser(out.tree);
     try {
         out.tree.root = parser.parse_root();
