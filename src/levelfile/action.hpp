@@ -1,6 +1,8 @@
 // Level effects: what triggers, timers and launch pads do when they fire (and
 // the effect steps of the built-in dialogue scripts). An action owns its
 // strings, lists and the entity of a `spawn`, so copies are independent.
+// Copying or comparing an action needs the complete Entity: include
+// levelfile/entity.hpp, which includes this header.
 #pragma once
 
 #include <array>

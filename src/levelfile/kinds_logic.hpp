@@ -1,7 +1,9 @@
 // Kind records of level structure and level logic: groups, spawn points,
 // camera rooms, triggers, timers, launch pads, talk zones and the zones and
 // lines that change how the craft flies. Each record is both the payload
-// written in a level file and the live state of its entity.
+// written in a level file and the live state of its entity. Groups and the
+// actions of triggers hold whole entities: include levelfile/entity.hpp to
+// copy or compare these records.
 #pragma once
 
 #include <optional>
