@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <unistd.h>
 
@@ -234,7 +235,7 @@ std::optional<Vector2> read_optional_vector2(ReadContext& ctx, Value v) { return
 // ---- the error report -----------------------------------------------------------
 
 std::string format_parse_failure(const ParseDiagnostics& diagnostics, std::string_view label, bool colour) {
-    std::string out = colour ? "\x1b[1;31merror\x1b[0m\x1b[2;1m: \x1b[0m" : "error: ";
+    std::string out = colour ? "\x1b[1;31merror\x1b[0m\x1b[1;2m: \x1b[0m" : "error: ";
     bool first = true;
     auto line = [&](std::uint32_t l, std::uint32_t c, std::string_view kind, std::string_view message) {
         if (!first) out.push_back('\n');
@@ -254,7 +255,9 @@ std::string format_parse_failure(const ParseDiagnostics& diagnostics, std::strin
 }
 
 void report_parse_failure(const ParseDiagnostics& diagnostics, std::string_view label) {
-    const bool colour = isatty(STDERR_FILENO) == 1 && std::getenv("NO_COLOR") == nullptr;
+    const char* term = std::getenv("TERM");
+    const bool colour = isatty(STDERR_FILENO) == 1 && std::getenv("NO_COLOR") == nullptr &&
+                        !(term != nullptr && std::string_view(term) == "dumb");
     const std::string text = format_parse_failure(diagnostics, label, colour);
     std::fflush(stderr);
     std::fwrite(text.data(), 1, text.size(), stderr);
