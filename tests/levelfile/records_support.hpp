@@ -1,5 +1,5 @@
-// Reading single entities from TON text in tests, and building the exact
-// report a faulty text must give.
+// Reading single entities from TON text in tests (each as the one entity of a
+// whole level text), and building the exact report a faulty text must give.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,11 +8,17 @@
 #include <string_view>
 
 #include "levelfile/entity.hpp"
+#include "levelfile/level_file.hpp"
 #include "levelfile/reader.hpp"
 
 namespace records_test {
 
 // An entity text, split so that a report's column can be found inside `body`.
+inline constexpr const char* level_before = ".{ .entities = .{ ";
+inline constexpr const char* level_after = " } }";
+
+// A level text of one entity, split so that a report's column can be found
+// inside `body`.
 struct Text {
     std::string before;
     std::string body;
@@ -20,30 +26,38 @@ struct Text {
     std::string whole() const { return before + body + after; }
 };
 
-inline Text entity(std::string body) { return {"", std::move(body), ""}; }
-inline Text kind(std::string body) { return {".{ .kind = ", std::move(body), " }"}; }
+inline Text entity(std::string body) { return {level_before, std::move(body), level_after}; }
+inline Text kind(std::string body) {
+    return {std::string(level_before) + ".{ .kind = ", std::move(body), std::string(" }") + level_after};
+}
 inline Text action(std::string body) {
-    return {".{ .kind = .{ .trigger = .{ .effects = .{ ", std::move(body), " } } } }"};
+    return {std::string(level_before) + ".{ .kind = .{ .trigger = .{ .effects = .{ ", std::move(body),
+            std::string(" } } } }") + level_after};
 }
 inline Text condition(std::string body) {
-    return {".{ .kind = .{ .trigger = .{ .effects = .{}, .conditions = .{ ", std::move(body), " } } } }"};
+    return {std::string(level_before) + ".{ .kind = .{ .trigger = .{ .effects = .{}, .conditions = .{ ",
+            std::move(body), std::string(" } } } }") + level_after};
 }
 
-inline Entity read_entity_text(const std::string& text) {
+// Reads an entity text as the one entity of a level.
+inline Entity read_entity_text(const std::string& entity_text) {
     ParseDiagnostics diagnostics;
+    const std::string text = level_before + entity_text + level_after;
     try {
-        return read_notation(text, diagnostics, read_entity);
+        Level level = parse_level_source(text, diagnostics);
+        if (level.entities.size() == 1) return std::move(level.entities[0]);
+        ADD_FAILURE() << "not one entity: " << text;
     } catch (const Error&) {
         ADD_FAILURE() << "text does not read: " << text << "\n" << format_parse_failure(diagnostics, "t", false);
-        return Entity{};
     }
+    return Entity{};
 }
 
-// The report of a text that must fail, or "(read)" when it reads.
+// The report of a level text that must fail, or "(read)" when it reads.
 inline std::string report_of(const std::string& text) {
     ParseDiagnostics diagnostics;
     try {
-        read_notation(text, diagnostics, read_entity);
+        parse_level_source(text, diagnostics);
     } catch (const Error& e) {
         if (e.name() != "InvalidNotation") return "error " + std::string(e.name());
         return format_parse_failure(diagnostics, "t", false);
