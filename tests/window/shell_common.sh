@@ -31,6 +31,9 @@ start_game() {
   GAME_PID=$!
   WID=$(timeout 30 xdotool search --sync --name '^tethrane$' | head -1) || fail "no window"
   [ -n "$WID" ] || fail "no window"
+  # Without a window manager the window may hang off the screen's edge, out
+  # of the pointer's reach.
+  xdotool windowmove "$WID" 0 0
   # Let the first frames draw.
   sleep 1
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The bonus-level screen is reached from the title with '3' and left with
-# Escape; the credits screen is left with Enter and leads to the title.
+# The bonus-level screen is reached from the title with '3' or a click and
+# left with Escape; the credits screen is left with Enter and leads to the title.
 source "$(dirname "$0")/shell_common.sh"
 
 title_ink() { ink_width "$WORK/$1.png" 10 20 1450 160; }
@@ -24,6 +24,13 @@ cmp -s "$WORK/bonus.png" "$WORK/bonus_again.png" || fail "'3' changed the bonus 
 press Escape
 shoot back
 cmp -s "$WORK/title.png" "$WORK/back.png" || fail "Escape did not return to the title"
+
+# A left click on "(3) bonus levels" (y 825..875 in the 1470x980 window).
+xdotool mousemove --window "$WID" 735 850 click 1
+sleep 0.5
+shoot clicked
+cmp -s "$WORK/bonus.png" "$WORK/clicked.png" || fail "a click did not open the bonus levels"
+press Escape
 stop_game
 
 # The credits follow only the end of the story; the test starts on them.
