@@ -26,6 +26,8 @@ namespace platform {
 
 // Opens the window (4x multisampling, resizable, no key repeat) with the given
 // size in pixels and title. No key closes it; only the close button does.
+// A GL driver that rasterises on the CPU gets no multisampling: there it
+// would cost most of a core.
 void init_window(int width, int height, std::string_view title);
 // True once the window exists (init_window has run and close_window has not).
 bool is_window_ready();
@@ -120,12 +122,13 @@ void draw_circle_v(Vector2 center, float radius, Color color);
 // A circle's outline, one screen pixel wide.
 void draw_circle_lines_v(Vector2 center, float radius, Color color);
 // A filled pie slice from start_angle to end_angle (degrees, clockwise on
-// screen). Equal angles draw nothing; the span is at most 360; segments <= 0
-// picks enough segments for the radius.
+// screen; the smaller angle is the start). Equal angles draw nothing; the span
+// is at most 360; segments <= 0 picks enough segments for the radius on screen.
 void draw_circle_sector(Vector2 center, float radius, float start_angle, float end_angle,
                         int segments, Color color);
 // The part of an annulus between the two radii and the two angles (as for
-// draw_circle_sector). An inner radius of 0 or less draws a filled sector.
+// draw_circle_sector), radii in either order. An inner radius of 0 or less
+// draws a filled sector.
 void draw_ring(Vector2 center, float inner_radius, float outer_radius, float start_angle,
                float end_angle, int segments, Color color);
 
