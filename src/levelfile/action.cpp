@@ -2,6 +2,7 @@
 
 #include "levelfile/entity.hpp"
 #include "levelfile/reader.hpp"
+#include "levelfile/reader_extras.hpp"
 
 namespace {
 
@@ -58,24 +59,24 @@ auto named(std::string A::*) {
 
 Action read_action(ReadContext& ctx, Value v) {
     static const UnionSchema<Action> schema{
-        tag<0>("set_save_flag", read_set_save_flag_action),
-        tag<1>("script", [](ReadContext& c, Value p) { return ScriptAction{read_dialogue_script(c, p)}; }),
-        void_tag<2>("victory"),
-        void_tag<3>("defeat"),
-        tag<4>("set_health", [](ReadContext& c, Value p) { return SetHealthAction{read_u8(c, p)}; }),
-        tag<5>("remove_name", named(&RemoveNameAction::name)),
-        tag<6>("spawn", [](ReadContext& c, Value p) { return SpawnAction{Box<Entity>(read_entity(c, p))}; }),
-        tag<7>("set_spawn", named(&SetSpawnAction::name)),
-        tag<8>("set_level", read_set_level_action),
-        void_tag<9>("increase_max_health"),
-        tag<10>("camera_show", read_camera_show_action),
-        tag<11>("camera_zoom", [](ReadContext& c, Value p) { return CameraZoomAction{read_optional<read_f32>(c, p)}; }),
-        tag<12>("land", [](ReadContext& c, Value p) { return LandAction{read_optional<read_f32>(c, p)}; }),
-        tag<13>("face_entity", named(&FaceEntityAction::name)),
-        tag<14>("land_entity", read_land_entity_action),
-        tag<15>("change_wall", read_change_wall_action),
-        tag<16>("reverse_rotating_laser", named(&ReverseRotatingLaserAction::name)),
-        void_tag<17>("remove_enemies"),
+        named_tag<Action, 0>(read_set_save_flag_action),
+        named_tag<Action, 1>([](ReadContext& c, Value p) { return ScriptAction{read_dialogue_script(c, p)}; }),
+        named_void_tag<Action, 2>(),
+        named_void_tag<Action, 3>(),
+        named_tag<Action, 4>([](ReadContext& c, Value p) { return SetHealthAction{read_u8(c, p)}; }),
+        named_tag<Action, 5>(named(&RemoveNameAction::name)),
+        named_tag<Action, 6>([](ReadContext& c, Value p) { return SpawnAction{Box<Entity>(read_entity(c, p))}; }),
+        named_tag<Action, 7>(named(&SetSpawnAction::name)),
+        named_tag<Action, 8>(read_set_level_action),
+        named_void_tag<Action, 9>(),
+        named_tag<Action, 10>(read_camera_show_action),
+        named_tag<Action, 11>([](ReadContext& c, Value p) { return CameraZoomAction{read_optional<read_f32>(c, p)}; }),
+        named_tag<Action, 12>([](ReadContext& c, Value p) { return LandAction{read_optional<read_f32>(c, p)}; }),
+        named_tag<Action, 13>(named(&FaceEntityAction::name)),
+        named_tag<Action, 14>(read_land_entity_action),
+        named_tag<Action, 15>(read_change_wall_action),
+        named_tag<Action, 16>(named(&ReverseRotatingLaserAction::name)),
+        named_void_tag<Action, 17>(),
     };
     return read_union(ctx, v, schema);
 }

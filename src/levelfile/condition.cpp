@@ -2,6 +2,7 @@
 
 #include "levelfile/geometry_records.hpp"
 #include "levelfile/reader.hpp"
+#include "levelfile/reader_extras.hpp"
 
 namespace {
 
@@ -33,16 +34,16 @@ WallCondition read_wall_condition(ReadContext& ctx, Value v) {
 
 Condition read_condition(ReadContext& ctx, Value v) {
     static const UnionSchema<Condition> schema{
-        tag<0>("not", [](ReadContext& c, Value p) { return NotCondition{Box<Condition>(read_condition(c, p))}; }),
-        tag<1>("any", [](ReadContext& c, Value p) { return AnyCondition{read_condition_list(c, p)}; }),
-        tag<2>("save_flag", read_save_flag_condition),
-        tag<3>("player_in_rect", [](ReadContext& c, Value p) { return PlayerInRectCondition{read_rectangle(c, p)}; }),
-        tag<4>("player_enter_rect",
-               [](ReadContext& c, Value p) { return PlayerEnterRectCondition{read_rectangle(c, p)}; }),
-        tag<5>("name_exists", read_name_exists_condition),
-        tag<6>("no_goals", [](ReadContext& c, Value p) { return NoGoalsCondition{read_optional_rectangle(c, p)}; }),
-        void_tag<7>("no_enemies"),
-        tag<8>("wall", read_wall_condition),
+        named_tag<Condition, 0>([](ReadContext& c, Value p) { return NotCondition{Box<Condition>(read_condition(c, p))}; }),
+        named_tag<Condition, 1>([](ReadContext& c, Value p) { return AnyCondition{read_condition_list(c, p)}; }),
+        named_tag<Condition, 2>(read_save_flag_condition),
+        named_tag<Condition, 3>([](ReadContext& c, Value p) { return PlayerInRectCondition{read_rectangle(c, p)}; }),
+        named_tag<Condition, 4>(
+            [](ReadContext& c, Value p) { return PlayerEnterRectCondition{read_rectangle(c, p)}; }),
+        named_tag<Condition, 5>(read_name_exists_condition),
+        named_tag<Condition, 6>([](ReadContext& c, Value p) { return NoGoalsCondition{read_optional_rectangle(c, p)}; }),
+        named_void_tag<Condition, 7>(),
+        named_tag<Condition, 8>(read_wall_condition),
     };
     return read_union(ctx, v, schema);
 }

@@ -1,6 +1,7 @@
 #include "levelfile/geometry_records.hpp"
 
 #include "levelfile/reader.hpp"
+#include "levelfile/reader_extras.hpp"
 
 Rectangle read_rectangle(ReadContext& ctx, Value v) {
     static const RecordSchema<Rectangle> schema{
@@ -26,8 +27,8 @@ GravityPoint read_gravity_point(ReadContext& ctx, Value v) {
 
 Gravity read_gravity(ReadContext& ctx, Value v) {
     static const UnionSchema<Gravity> schema{
-        tag<0>("dir", read_vector2),
-        tag<1>("point", read_gravity_point),
+        named_tag<Gravity, 0>(read_vector2),
+        named_tag<Gravity, 1>(read_gravity_point),
     };
     return read_union(ctx, v, schema);
 }

@@ -1,6 +1,7 @@
 #include "levelfile/kinds_beams.hpp"
 
 #include "levelfile/reader.hpp"
+#include "levelfile/reader_extras.hpp"
 
 namespace {
 
@@ -11,8 +12,8 @@ Shooting read_shooting(ReadContext& ctx, Value v) { return Shooting{read_f32(ctx
 template <class State>
 State read_charge_shoot(ReadContext& ctx, Value v) {
     static const UnionSchema<State> schema{
-        tag<0>("charge", read_charging),
-        tag<1>("shoot", read_shooting),
+        named_tag<State, 0>(read_charging),
+        named_tag<State, 1>(read_shooting),
     };
     return read_union(ctx, v, schema);
 }
@@ -27,9 +28,9 @@ UnstableLightningState read_unstable_lightning_state(ReadContext& ctx, Value v) 
 
 SwitchLaserState read_switch_laser_state(ReadContext& ctx, Value v) {
     static const UnionSchema<SwitchLaserState> schema{
-        void_tag<0>("off"),
-        tag<1>("delay", [](ReadContext& c, Value p) { return SwitchDelay{read_f32(c, p)}; }),
-        tag<2>("on", [](ReadContext& c, Value p) { return SwitchOn{read_f32(c, p)}; }),
+        named_void_tag<SwitchLaserState, 0>(),
+        named_tag<SwitchLaserState, 1>([](ReadContext& c, Value p) { return SwitchDelay{read_f32(c, p)}; }),
+        named_tag<SwitchLaserState, 2>([](ReadContext& c, Value p) { return SwitchOn{read_f32(c, p)}; }),
     };
     return read_union(ctx, v, schema);
 }

@@ -2,6 +2,7 @@
 
 #include "levelfile/geometry_records.hpp"
 #include "levelfile/reader.hpp"
+#include "levelfile/reader_extras.hpp"
 
 std::optional<Character> lookup_character_name(std::string_view literal) {
     for (std::size_t i = 0; i < character_names.size(); ++i) {
@@ -93,9 +94,9 @@ BeltWall read_belt_wall(ReadContext& ctx, Value v) {
 
 BeltSpawn read_belt_spawn(ReadContext& ctx, Value v) {
     static const UnionSchema<BeltSpawn> schema{
-        void_tag<0>("anchor"),
-        void_tag<1>("hazard"),
-        tag<2>("wall", read_belt_wall),
+        named_void_tag<BeltSpawn, 0>(),
+        named_void_tag<BeltSpawn, 1>(),
+        named_tag<BeltSpawn, 2>(read_belt_wall),
     };
     return read_union(ctx, v, schema);
 }
@@ -134,8 +135,8 @@ Npc read_npc(ReadContext& ctx, Value v) {
 
 GoalKind read_goal_kind(ReadContext& ctx, Value v) {
     static const UnionSchema<GoalKind> schema{
-        tag<0>("coin", [](ReadContext& c, Value p) { return GoalCoin{read_f32(c, p)}; }),
-        tag<1>("gate", [](ReadContext& c, Value p) { return GoalGate{read_f32(c, p)}; }),
+        named_tag<GoalKind, 0>([](ReadContext& c, Value p) { return GoalCoin{read_f32(c, p)}; }),
+        named_tag<GoalKind, 1>([](ReadContext& c, Value p) { return GoalGate{read_f32(c, p)}; }),
     };
     return read_union(ctx, v, schema);
 }

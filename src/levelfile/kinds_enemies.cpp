@@ -2,6 +2,7 @@
 
 #include "levelfile/geometry_records.hpp"
 #include "levelfile/reader.hpp"
+#include "levelfile/reader_extras.hpp"
 
 Bomber read_bomber(ReadContext& ctx, Value v) {
     static const RecordSchema<Bomber> schema{
@@ -68,8 +69,8 @@ BetaArmLaser read_beta_arm_laser(ReadContext& ctx, Value v) {
 
 BetaArmState read_beta_arm_state(ReadContext& ctx, Value v) {
     static const UnionSchema<BetaArmState> schema{
-        tag<0>("charge", [](ReadContext& c, Value p) { return Charging{read_f32(c, p)}; }),
-        tag<1>("laser", read_beta_arm_laser),
+        named_tag<BetaArmState, 0>([](ReadContext& c, Value p) { return Charging{read_f32(c, p)}; }),
+        named_tag<BetaArmState, 1>(read_beta_arm_laser),
     };
     return read_union(ctx, v, schema);
 }
