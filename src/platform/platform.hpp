@@ -27,7 +27,8 @@ namespace platform {
 // Opens the window (4x multisampling, resizable, no key repeat) with the given
 // size in pixels and title. No key closes it; only the close button does.
 // A GL driver that rasterises on the CPU gets no multisampling: there it
-// would cost most of a core.
+// would cost most of a core. Throws Error("NoDisplay") when there is no
+// display to open a window on.
 void init_window(int width, int height, std::string_view title);
 // True once the window exists (init_window has run and close_window has not).
 bool is_window_ready();

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
 #include <filesystem>
 #include <string>
 
@@ -43,11 +46,37 @@ bool software_renderer() {
     return false;
 }
 
+// The library stops the whole program when it finds no display. Ask the
+// display server first, so that a machine without one gets a clear error.
+// The X library is the one the window library loads anyway; it is reached at
+// run time so the build needs none of its headers.
+bool display_reachable() {
+#if defined(__linux__)
+    void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+    if (!x11) return true;  // not an X11 system: leave it to the library
+    using OpenDisplay = void* (*)(const char*);
+    using CloseDisplay = int (*)(void*);
+    const auto open_display = reinterpret_cast<OpenDisplay>(dlsym(x11, "XOpenDisplay"));
+    const auto close_display = reinterpret_cast<CloseDisplay>(dlsym(x11, "XCloseDisplay"));
+    bool reachable = true;
+    if (open_display && close_display) {
+        void* display = open_display(nullptr);
+        reachable = display != nullptr;
+        if (display) close_display(display);
+    }
+    dlclose(x11);
+    return reachable;
+#else
+    return true;
+#endif
+}
+
 }  // namespace
 
 void init_window(int width, int height, std::string_view title) {
     detail::State& s = detail::state();
     if (s.window) return;
+    if (!display_reachable()) throw Error("NoDisplay");
     sf::ContextSettings settings;
     settings.antialiasingLevel = software_renderer() ? 0 : 4;
     s.window = std::make_unique<sf::RenderWindow>(

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Keys and mouse buttons reach the game with the expected codes, once per
 # press; Escape does not close the window; F12 writes the next free
-# screenshotNNN.png in the working folder.
+# screenshotNNN.png in the working folder; no display is a clear error.
 source "$(dirname "$0")/platform_common.sh"
 PROBE_PID=""
 trap '[ -n "$PROBE_PID" ] && kill "$PROBE_PID" 2>/dev/null; rm -rf "$WORK"' EXIT
@@ -46,3 +46,10 @@ for _ in $(seq 50); do [ -s "$WORK/screenshot001.png" ] && break; sleep 0.1; don
 [ "$(identify -format '%w %h' "$WORK/screenshot001.png")" = "400 300" ] || fail "screenshot is not the window's size"
 [ "$(convert "$WORK/screenshot001.png" -format '%[fx:int(255*p{50,50}.r)],%[fx:int(255*p{50,50}.g)],%[fx:int(255*p{50,50}.b)]' info:)" = "130,130,130" ] ||
   fail "screenshot does not show the frame"
+
+# Without a display the window cannot open: a clear error and status 1, not
+# an abort.
+status=0
+(cd "$WORK" && env -u DISPLAY "$PROBE" input 1 >nodisplay.out 2>nodisplay.err) || status=$?
+[ "$status" = 1 ] || fail "no display gave status $status"
+grep -q '^error: NoDisplay$' "$WORK/nodisplay.err" || fail "no display gave no clear error"
