@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "draw/play_area.hpp"
+#include "levelfile/level_file.hpp"
 #include "platform/error.hpp"
 #include "platform/platform.hpp"
+#include "shell/load_screen.hpp"
 #include "shell/menu_screens.hpp"
 #include "shell/screen.hpp"
 #include "shell/window_setup.hpp"
@@ -93,9 +95,11 @@ void game_main(std::span<const std::string> args) {
     init_window();
     Screen screen = first_screen();
     if (args.size() > 1) {
-        // Only the first argument after the program name counts.
-        std::fprintf(stderr, "the level preview is not available yet; ignoring \"%s\"\n",
-                     args[1].c_str());
+        // Only the first argument after the program name counts. Until the
+        // preview screen exists the level is only read, so a bad name or file
+        // already ends the game as it will then.
+        read_level_file(executable_dir(), args[1]);
+        std::fprintf(stderr, "the level preview is not available yet; showing the title menu\n");
     }
     while (!platform::window_should_close()) {
         platform::begin_drawing();
