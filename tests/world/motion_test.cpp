@@ -163,3 +163,38 @@ TEST(Motion, PredictionsFollowTheMotion) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a deadly wall does to the entities driven into it, by kind.
+TEST(Motion, DeadlyWallsHurtByKind) {
+    struct Case {
+        std::string kind;
+        std::string extra;
+        bool dead;
+        int health;  // -1: the kind has none
+    };
+    const Case cases[] = {
+        {".{ .laser = .{ .pos = .{ .x = 0, .y = 0 } } }", "", true, -1},
+        {".{ .npc = .{ .pos = .{ .x = 0, .y = 0 }, .who = .ark, .health = 2 } }", "", false, 1},
+        {".{ .npc = .{ .pos = .{ .x = 0, .y = 0 }, .who = .ark, .health = 0 } }", "", true, 0},
+        {".{ .gamma = .{ .pos = .{ .x = 0, .y = 0 } } }", ", .invincible = true", false, 6},
+        {".{ .beta = .{ .pos = .{ .x = 0, .y = 0 }, .rect = .{ .x = 0, .y = 0, .width = 1, .height = 1 }, .health = 1 } }", "", true, 0},
+    };
+    for (const auto& c : cases) {
+        Sim sim(level_of({".{ .kind = .{ .wall = .{ .a = .{ .x = -5000, .y = 300 }, .b = .{ .x = 5000, .y = 300 }, .deadly = true } } }",
+                          ".{ .name = \"e\", .vel = .{ .x = 0, .y = 9000 }" + c.extra + ", .kind = " + c.kind + " }"}));
+        sim.player().pos = {-9000, -9000};
+        Entity& e = sim.named("e");
+        update_entity_motion(e, sim.world);
+        update_entity_motion(e, sim.world);  // a second touch in the protection time
+        EXPECT_EQ(e.dead, c.dead) << c.kind;
+        int health = -1;
+        if (e.kind.tag() == EntityKind::Tag::npc) health = kind_as<Npc>(e).health;
+        if (e.kind.tag() == EntityKind::Tag::gamma) health = kind_as<Gamma>(e).health;
+        if (e.kind.tag() == EntityKind::Tag::beta) health = kind_as<Beta>(e).health;
+        EXPECT_EQ(health, c.health) << c.kind;
+    }
+}
+
+}  // namespace
