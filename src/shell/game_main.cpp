@@ -42,17 +42,10 @@ void load_frame(Screen& screen) {
 }
 
 void bonus_frame(Screen& screen) {
-    const std::optional<BonusChoice> choice = bonus_menu_choice();
+    const std::optional<SaveChoice> choice = bonus_menu();
     if (!choice) return;
-    switch (*choice) {
-        case BonusChoice::back:
-            screen = TitleScreen{};
-            break;
-        case BonusChoice::control_room:
-        case BonusChoice::orb_flood:
-            // Starts a World from the bonus level's save once the World exists.
-            break;
-    }
+    if (std::holds_alternative<SaveChoiceBack>(*choice)) screen = TitleScreen{};
+    // A bonus level's save starts a World once the World exists.
 }
 
 void credits_frame(Screen& screen) {
