@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "levelfile/level_file.hpp"
@@ -12,9 +13,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     ParseDiagnostics diagnostics;
     try {
-        const Level level = parse_level_source(text, diagnostics);
-        const Level copy = level;  // deep copies of everything a level owns
-        if (!(copy == level)) std::abort();
+        std::optional<Level> level = parse_level_source(text, diagnostics);
+        // A copy must own everything it holds: it outlives the original here, so
+        // a shallow copy shows up as a use after free. (Levels holding nan are
+        // never equal to themselves, so equality is no check here.)
+        const Level copy = *level;
+        level.reset();
+        const Level again = copy;
+        (void)again;
     } catch (const Error& e) {
         // A refused text always says why.
         if (e.name() != "InvalidNotation" || diagnostics.problems.empty()) std::abort();
