@@ -47,6 +47,16 @@ private:
         if (kind() == TokenKind::invalid || kind() == TokenKind::eof) fail_expected("'}'");
         fail_at(pos_, "expected ',' after initializer");
     }
+    // After one field or element: takes its comma and says whether the closing
+    // brace follows (a trailing comma is allowed).
+    bool at_initializer_end() {
+        if (kind() == TokenKind::comma) {
+            take();
+            return kind() == TokenKind::rbrace;
+        }
+        if (kind() == TokenKind::rbrace) return true;
+        fail_missing_comma();
+    }
     std::uint32_t expect(TokenKind k, std::string_view what) {
         if (kind() != k) fail_expected(what);
         return take();
@@ -261,13 +271,7 @@ private:
                 const std::uint32_t name = take();
                 expect(TokenKind::equal, "'='");
                 fields.push_back({name, parse_expr()});
-                if (kind() == TokenKind::comma) {
-                    take();
-                    if (kind() == TokenKind::rbrace) break;
-                    continue;
-                }
-                if (kind() == TokenKind::rbrace) break;
-                fail_missing_comma();
+                if (at_initializer_end()) break;
             }
             take();
             const auto first = static_cast<std::uint32_t>(t_.fields.size());
@@ -277,13 +281,7 @@ private:
         std::vector<std::uint32_t> elements;
         for (;;) {
             elements.push_back(parse_expr());
-            if (kind() == TokenKind::comma) {
-                take();
-                if (kind() == TokenKind::rbrace) break;
-                continue;
-            }
-            if (kind() == TokenKind::rbrace) break;
-            fail_missing_comma();
+            if (at_initializer_end()) break;
         }
         take();
         const auto first = static_cast<std::uint32_t>(t_.children.size());

@@ -202,7 +202,7 @@ std::string read_string(ReadContext& ctx, Value v) {
     }
 }
 
-void check_array_length(ReadContext& ctx, Value v, std::size_t n) {
+void expect_list_form(ReadContext& ctx, Value v) {
     if (v.form() == ValueForm::string_literal) {
         const bool optional = ctx.take_optional_wording();
         check_string_escapes(ctx, v);
@@ -210,6 +210,10 @@ void check_array_length(ReadContext& ctx, Value v, std::size_t n) {
     }
     if (!v.is_list_like()) ctx.form_error(v, "array");
     ctx.take_optional_wording();
+}
+
+void check_array_length(ReadContext& ctx, Value v, std::size_t n) {
+    expect_list_form(ctx, v);
     const std::size_t count = v.element_count();
     if (count < n) {
         ctx.fail(v, "expected " + std::to_string(n) + " array elements; found " + std::to_string(count));

@@ -114,6 +114,9 @@ std::string read_string(ReadContext& ctx, Value v);
 // Decodes a string literal only to report a malformed escape; used where a
 // list is expected and a string was written.
 void check_string_escapes(ReadContext& ctx, Value v);
+// Refuses any value that is not a list literal or .{} with "expected array"
+// (a string's escapes are checked first, so a bad escape is what gets reported).
+void expect_list_form(ReadContext& ctx, Value v);
 
 // ---- names: fields, tags, enum values -------------------------------------
 
@@ -336,13 +339,7 @@ using reader_result_t = std::remove_cvref_t<decltype(Reader(std::declval<ReadCon
 template <class F>
 auto read_list_with(ReadContext& ctx, Value v, F reader)
     -> std::vector<std::remove_cvref_t<decltype(reader(ctx, v))>> {
-    if (v.form() == ValueForm::string_literal) {
-        const bool optional = ctx.take_optional_wording();
-        check_string_escapes(ctx, v);
-        ctx.set_optional_wording(optional);
-    }
-    if (!v.is_list_like()) ctx.form_error(v, "array");
-    ctx.take_optional_wording();
+    expect_list_form(ctx, v);
     std::vector<std::remove_cvref_t<decltype(reader(ctx, v))>> out;
     out.reserve(v.element_count());
     for (std::uint32_t i = 0; i < v.element_count(); ++i) out.push_back(reader(ctx, v.element(i)));
