@@ -1,29 +1,41 @@
 #include "shell/game_main.hpp"
 
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <new>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "draw/play_area.hpp"
 #include "levelfile/level_file.hpp"
 #include "platform/error.hpp"
 #include "platform/platform.hpp"
+#include "save/saves_folder.hpp"
+#include "shell/game_screen.hpp"
 #include "shell/load_screen.hpp"
 #include "shell/menu_screens.hpp"
+#include "shell/paths.hpp"
 #include "shell/screen.hpp"
 #include "shell/window_setup.hpp"
 
 namespace {
+
+std::int64_t now_seconds() {
+    const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+    return timestamp_to_seconds(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch).count());
+}
 
 void title_frame(Screen& screen) {
     const std::optional<TitleChoice> choice = title_menu();
     if (!choice) return;
     switch (*choice) {
         case TitleChoice::new_game_choice:
-            // Starts a World from a new-game save once the World exists.
+            screen = GameScreen{start_game_world(new_game_save(now_seconds()))};
             break;
         case TitleChoice::load_choice:
             screen = enter_load_screen();
@@ -34,18 +46,36 @@ void title_frame(Screen& screen) {
     }
 }
 
-void load_frame(Screen& screen) {
-    const std::optional<SaveChoice> choice = load_menu(screen_payload<ScreenTag::load>(screen).saves);
+// The load and bonus menus lead back to the title or into a game. The chosen
+// Save is already the player's own copy, so the load list may go with the
+// screen it belonged to.
+void follow_save_choice(Screen& screen, std::optional<SaveChoice> choice) {
     if (!choice) return;
-    if (std::holds_alternative<SaveChoiceBack>(*choice)) screen = TitleScreen{};
-    // A chosen save starts a World once the World exists.
+    if (std::holds_alternative<SaveChoiceBack>(*choice)) {
+        screen = TitleScreen{};
+        return;
+    }
+    screen = GameScreen{start_game_world(std::move(std::get<SaveChoicePlay>(*choice).save))};
+}
+
+void load_frame(Screen& screen) {
+    follow_save_choice(screen, load_menu(screen_payload<ScreenTag::load>(screen).saves));
 }
 
 void bonus_frame(Screen& screen) {
-    const std::optional<SaveChoice> choice = bonus_menu();
-    if (!choice) return;
-    if (std::holds_alternative<SaveChoiceBack>(*choice)) screen = TitleScreen{};
-    // A bonus level's save starts a World once the World exists.
+    follow_save_choice(screen, bonus_menu());
+}
+
+void game_frame(Screen& screen) {
+    World& world = screen_payload<ScreenTag::game>(screen).world;
+    if (!game_screen_frame(world)) return;
+    if (world.finished) {
+        screen = CreditsScreen{};
+    } else if (world.back_to_bonus) {
+        screen = BonusScreen{};
+    } else {
+        screen = TitleScreen{};
+    }
 }
 
 void credits_frame(Screen& screen) {
@@ -74,6 +104,7 @@ void screen_frame(Screen& screen) {
             bonus_frame(screen);
             return;
         case ScreenTag::game:
+            game_frame(screen);
             return;
         case ScreenTag::preview:
             return;

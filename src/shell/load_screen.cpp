@@ -7,13 +7,7 @@
 #include "platform/error.hpp"
 #include "platform/keys.hpp"
 #include "save/saves_folder.hpp"
-
-std::filesystem::path executable_dir() {
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) throw Error("Unexpected");
-    return exe.parent_path();
-}
+#include "shell/paths.hpp"
 
 LoadScreen enter_load_screen() {
     return LoadScreen{list_saves(executable_dir())};

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -14,10 +13,6 @@
 struct LoadScreen {
     std::vector<Save> saves;
 };
-
-// The folder that holds the running executable; the levels and saves folders
-// lie beside it.
-std::filesystem::path executable_dir();
 
 // The load screen over every save beside the executable (the title's "(2) load").
 LoadScreen enter_load_screen();

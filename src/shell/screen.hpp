@@ -8,11 +8,14 @@
 #include <variant>
 
 #include "shell/load_screen.hpp"
+#include "world/world.hpp"
 
 struct TitleScreen {};
 struct BonusScreen {};
-// Will own the running World.
-struct GameScreen {};
+// Owns the running World until the screen is left.
+struct GameScreen {
+    World world;
+};
 // Will own the previewed World and its free camera.
 struct PreviewScreen {};
 struct CreditsScreen {};

@@ -1,0 +1,41 @@
+// The game screen: one gameplay frame over the running World, in a fixed
+// order that the rest of the game relies on: pause screens, input, camera
+// and scene, outcome menus, Escape, the dialogue script, the simulation, and
+// the save write.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+
+#include "save/save.hpp"
+#include "shell/pause_menus.hpp"
+#include "world/input.hpp"
+#include "world/world.hpp"
+
+// What a frame needs from outside. The window's versions in the game; tests
+// hand in scripted keys and menus, no drawing, and a temporary folder.
+struct GameFrameIO {
+    // The saves folder lies beside it.
+    std::filesystem::path exe_dir;
+    // This frame's keyboard snapshot.
+    std::function<InputState()> sample_input;
+    // Advances the camera blends and draws the scene.
+    std::function<void(World&)> draw_scene;
+    MenuIO menus;
+};
+
+GameFrameIO window_game_frame_io(std::filesystem::path exe_dir);
+
+// The mouse in the window, turned into world units through the game camera.
+const PointerInput& window_pointer_input();
+
+// A World for the game screen, reading its levels beside the executable and
+// the mouse from the window. Throws the level reader's error.
+World start_game_world(Save save);
+
+// One frame; true when the game screen must be left. Errors (a level that
+// cannot be read, a save that cannot be written) are thrown; the save then
+// stays marked for writing.
+bool game_screen_frame(World& world, const GameFrameIO& io);
+// The same in the window, with the game's files beside the executable.
+bool game_screen_frame(World& world);
