@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -43,8 +44,11 @@ struct alternative_index<T, std::variant<Ts...>> {
 template <class U>
 std::string_view active_name(const U& u) {
     const auto& base = static_cast<const typename U::Base&>(u);
-    if (base.valueless_by_exception()) panic("switch on corrupt value");
-    return U::tag_names[base.index()];
+    // A valueless variant reports an index past the table, so one bound check
+    // covers both kinds of corruption.
+    const std::size_t index = base.index();
+    if (index >= std::size(U::tag_names)) panic("switch on corrupt value");
+    return U::tag_names[index];
 }
 
 }  // namespace union_detail
