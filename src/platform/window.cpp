@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #if defined(__linux__)
 #include <dlfcn.h>
@@ -77,6 +78,12 @@ void init_window(int width, int height, std::string_view title) {
     detail::State& s = detail::state();
     if (s.window) return;
     if (!display_reachable()) throw Error("NoDisplay");
+    // Mesa's CPU rasteriser starts a worker per core by default; for frames
+    // this small their hand-offs cost more than they save (an idle menu used
+    // 11% of a core with eight workers, 7% with two, while a busy frame stays
+    // near 12 ms). A GPU driver ignores the variable, and a value the player
+    // set is kept.
+    setenv("LP_NUM_THREADS", "2", 0);
     sf::ContextSettings settings;
     settings.antialiasingLevel = software_renderer() ? 0 : 4;
     s.window = std::make_unique<sf::RenderWindow>(
