@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "draw/game_scene.hpp"
 #include "game_world_fixture.hpp"
+#include "platform/camera_math.hpp"
 #include "save/save_reader.hpp"
 #include "shell/menu_screens.hpp"
 #include "world/script_runner.hpp"
@@ -199,6 +201,37 @@ TEST(GameFrame, FailedWriteKeepsTheSaveMarked) {
     game.world.save_dirty = true;
     EXPECT_THROW(game.frame(), Error);
     EXPECT_TRUE(game.world.save_dirty);
+}
+
+// The mouse reaches the World through the game camera: the play area's
+// centre is the view's centre, and the view turns with the craft's gravity.
+TEST(GameCamera, FollowsTheCraftAndTurnsWithGravity) {
+    GameFixture game({{"story", level_text({START})}});
+    World& world = game.world;
+    world.player.pos = {100.0f, -40.0f};
+    const Rectangle pa{0.0f, 0.0f, 1500.0f, 1000.0f};
+    Camera2D cam = world_camera_for(world.camera, world, pa);
+    EXPECT_EQ(cam.offset, (Vector2{750.0f, 500.0f}));
+    EXPECT_EQ(cam.target, world.player.pos);
+    EXPECT_FLOAT_EQ(cam.zoom, 5.0f / 6.0f);
+    EXPECT_FLOAT_EQ(cam.rotation, 0.0f);
+    const Vector2 centre = platform::get_screen_to_world_2d({750.0f, 500.0f}, cam);
+    EXPECT_NEAR(centre.x, 100.0f, 1e-3f);
+    EXPECT_NEAR(centre.y, -40.0f, 1e-3f);
+
+    // Gravity flipped: the frame that sees it starts the turn, which then
+    // takes 30 frames.
+    world.player.gravity = Gravity(Vector2{0.0f, -300.0f});
+    const float expected[] = {0.0f, 90.0f, 180.0f};
+    for (int frame = 0; frame <= 30; ++frame) {
+        update_camera(world.camera, world);
+        if (frame % 15 == 0) {
+            EXPECT_NEAR(world_camera_for(world.camera, world, pa).rotation, expected[frame / 15], 1e-3f);
+        }
+    }
+    // Below the craft on the screen is now above it in the world.
+    const Vector2 below = platform::get_screen_to_world_2d({750.0f, 600.0f}, world_camera_for(world.camera, world, pa));
+    EXPECT_LT(below.y, world.player.pos.y);
 }
 
 }  // namespace
