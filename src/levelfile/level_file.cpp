@@ -31,7 +31,9 @@ std::filesystem::path checked_level_path(const std::filesystem::path& levels_dir
 }
 
 std::string read_file_prefix(const std::filesystem::path& path, std::size_t limit) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a named pipe in the levels folder would block the game
+    // forever at open; with it, a pipe without writer reads as an empty text.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     auto error_name = [](int err) -> const char* {
         switch (err) {
             case ENOENT:
@@ -50,6 +52,7 @@ std::string read_file_prefix(const std::filesystem::path& path, std::size_t limi
         const ssize_t n = ::read(fd, text.data() + got, limit - got);
         if (n < 0) {
             if (errno == EINTR) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) break;  // a pipe with nothing more to give
             const int err = errno;
             ::close(fd);
             throw Error(error_name(err));

@@ -114,7 +114,9 @@ NumberSpelling check_number_literal(std::string_view t) {
         if (p == 'x' || p == 'o' || p == 'b') {
             base = p == 'x' ? 16 : p == 'o' ? 8 : 2;
             i = 2;
-            if (i == t.size() || t[i] == '.') return fail(1, "expected a digit after base prefix");
+            if (i == t.size() || t[i] == '.' || (base == 16 && (t[i] == 'p' || t[i] == 'P'))) {
+                return fail(1, "expected a digit after base prefix");
+            }
             if (t[i] == '_') return fail(i, "expected digit before digit separator");
         } else if (p == 'X' || p == 'O' || p == 'B') {
             return fail(1, "base prefix must be lowercase");
@@ -126,7 +128,11 @@ NumberSpelling check_number_literal(std::string_view t) {
     bool seen_exponent = false;
     bool prev_digit = false;       // the previous byte was a digit
     bool prev_underscore = false;
-    bool leading_zero = base == 10 && t.size() >= 2 && t[0] == '0' && digit_value(t[1]) < 10;
+    // A zero followed by more digits, separators between them or not: 0_1 is
+    // as ambiguous as 01.
+    const std::size_t after_zero = t.find_first_not_of('_', 1);
+    bool leading_zero = base == 10 && t.size() >= 2 && t[0] == '0' && after_zero != std::string_view::npos &&
+                        digit_value(t[after_zero]) < 10;
     for (; i < t.size(); ++i) {
         const char c = t[i];
         if (c == '_') {
@@ -148,6 +154,7 @@ NumberSpelling check_number_literal(std::string_view t) {
         }
         if ((base == 10 || base == 16) && (c == exp_lower || c == exp_upper)) {
             if (prev_underscore) return fail(i - 1, "trailing digit separator");
+            if (t[i - 1] == '.') return fail(i, "expected a digit after period");
             if (seen_exponent) return fail(i, "duplicate exponent");
             seen_exponent = true;
             prev_digit = false;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <sys/stat.h>
 
 #include "levelfile/level_file.hpp"
 
@@ -102,6 +103,13 @@ TEST_F(LevelFolder, ADirectoryIsNoLevel) {
     } catch (const Error& e) {
         EXPECT_EQ(e.name(), "IsDir");
     }
+}
+
+TEST_F(LevelFolder, ANamedPipeIsReadWithoutWaitingForAWriter) {
+    ASSERT_EQ(::mkfifo((exe_dir_ / "levels" / "pipe.zon").c_str(), 0600), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(read_level_file(exe_dir_, "pipe.zon"), Error);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "error: parsing level:1:1: error: expected expression, found 'EOF'\n");
 }
 
 TEST(LevelSource, EmptyAndMinimalLevels) {

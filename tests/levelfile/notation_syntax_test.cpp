@@ -82,6 +82,11 @@ TEST(NotationLowering, NumberAndCharacterProblemsPointAtTheOffendingByte) {
         {"1e2.5", "t:1:4: error: unexpected period after exponent\n"},
         {"007", "t:1:1: error: number '007' has leading zero\nt:1:1: note: use '0o' prefix for octal literals\n"},
         {"0o78", "t:1:4: error: invalid digit '8' for octal base\n"},
+        // A separator does not hide a leading zero, and an exponent needs digits before it.
+        {"0_7", "t:1:1: error: number '0_7' has leading zero\nt:1:1: note: use '0o' prefix for octal literals\n"},
+        {"1.e5", "t:1:3: error: expected a digit after period\n"},
+        {"0x1.p3", "t:1:5: error: expected a digit after period\n"},
+        {"0xp3", "t:1:2: error: expected a digit after base prefix\n"},
         {"''", "t:1:2: error: empty character literal\n"},
         {"'\\q'", "t:1:3: error: invalid escape character: 'q'\n"},
         {"'\\x4g'", "t:1:5: error: expected hex digit, found 'g'\n"},
