@@ -3,8 +3,10 @@
 #include <new>
 #include <stdexcept>
 
+#include "game_world_fixture.hpp"
 #include "platform/error.hpp"
 #include "shell/game_main.hpp"
+#include "shell/screen.hpp"
 
 namespace {
 
@@ -27,6 +29,31 @@ TEST(GameMain, ErrorsBecomeTheirNameOnStandardErrorAndStatusOne) {
         const int status = run_reporting_errors(c.body);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.log);
         EXPECT_EQ(status, c.status);
+    }
+}
+
+// A World that asks to leave picks the next screen from its flags, the end
+// of the story first.
+TEST(GameMain, LeavingTheGameGoesToCreditsThenBonus) {
+    struct Case {
+        const char* what;
+        bool finished;
+        bool back_to_bonus;
+        ScreenTag next;
+    };
+    const Case cases[] = {
+        {"story finished", true, false, ScreenTag::credits},
+        {"both flags: the story's end wins", true, true, ScreenTag::credits},
+        {"victory outside a simulation", false, true, ScreenTag::bonus},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameFixture game({{"story", level_text({START})}});
+        game.world.finished = c.finished;
+        game.world.back_to_bonus = c.back_to_bonus;
+        Screen screen = GameScreen{std::move(game.world)};
+        screen_frame(screen);
+        EXPECT_EQ(screen_tag(screen), c.next);
     }
 }
 

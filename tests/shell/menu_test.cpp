@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/keys.hpp"
 #include "shell/menu.hpp"
@@ -79,22 +82,32 @@ TEST(Menu, LaterChosenOptionWinsAndDisabledOptionsAreInert) {
     EXPECT_EQ(menu_choice(with_disabled, full_area, keys_down({'1', '3'})), 0u);
 }
 
+// Every option of a constant menu: label, key, enabled, white fill.
+void expect_options(const Menu& menu, const std::vector<std::pair<std::string, std::int32_t>>& want) {
+    EXPECT_EQ(menu.title_color, WHITE);
+    ASSERT_EQ(menu.options.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        SCOPED_TRACE(want[i].first);
+        EXPECT_EQ(menu.options[i].label, want[i].first);
+        EXPECT_EQ(menu.options[i].key, want[i].second);
+        EXPECT_TRUE(menu.options[i].enabled);
+        EXPECT_EQ(menu.options[i].color, WHITE);
+    }
+}
+
 TEST(MenuScreens, KeysAndLabels) {
     const Menu& title = title_menu_items();
     EXPECT_EQ(title.title, "Tethrane");
-    ASSERT_EQ(title.options.size(), 3u);
-    EXPECT_EQ(title.options[0].label, "(1) new");
-    EXPECT_EQ(title.options[1].label, "(2) load");
-    EXPECT_EQ(title.options[2].label, "(3) bonus levels");
-    EXPECT_EQ(title.options[2].key, 51);
+    expect_options(title, {{"(1) new", 49}, {"(2) load", 50}, {"(3) bonus levels", 51}});
 
     const Menu& bonus = bonus_menu_items();
     EXPECT_EQ(bonus.title, "bonus levels");
-    ASSERT_EQ(bonus.options.size(), 3u);
-    EXPECT_EQ(bonus.options[0].label, "(Escape) back");
-    EXPECT_EQ(bonus.options[0].key, platform::KEY_ESCAPE);
-    EXPECT_EQ(bonus.options[1].label, "(1) control room (no abilities)");
-    EXPECT_EQ(bonus.options[2].label, "(2) orb flood (all abilities)");
+    expect_options(bonus, {{"(Escape) back", 256},
+                           {"(1) control room (no abilities)", 49},
+                           {"(2) orb flood (all abilities)", 50}});
+    // The options' order is the order of the choices they lead to.
+    EXPECT_EQ(menu_choice(title, full_area, keys_down({'2'})), static_cast<std::size_t>(TitleChoice::load_choice));
+    EXPECT_EQ(menu_choice(bonus, full_area, keys_down({'2'})), static_cast<std::size_t>(BonusChoice::orb_flood));
 }
 
 TEST(Credits, WrapWidthAndReturnButton) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "embedded_assets.hpp"
 #include "shell/textures.hpp"
@@ -32,11 +33,25 @@ TEST(TextureTable, LoadOrderFillsEverySlotOnceFromEmbeddedPictures) {
     EXPECT_EQ(names.size(), 31u);
     EXPECT_EQ(characters, 16u);
 
-    // The craft comes first, the characters right after the first enemies.
-    EXPECT_EQ(order[0].file_name, "player.png");
-    EXPECT_EQ(order[4].file_name, "silica.png");
-    EXPECT_EQ(order[19].file_name, "transmit_hub.png");
-    EXPECT_EQ(order[30].file_name, "grace_tool.png");
+    // The craft and the first enemies, the sixteen characters, then the rest.
+    const std::vector<std::string> expected{
+        "player.png",         "laser.png",         "bomber.png",      "spinner.png",
+        "silica.png",         "nickel.png",        "ferro.png",       "rubid.png",
+        "speaker.png",        "grace.png",         "cobalt.png",      "neon.png",
+        "gen.png",            "lith.png",          "mercury.png",     "zinc.png",
+        "thori.png",          "titan.png",         "velocity_battery.png", "transmit_hub.png",
+        "asteroid.png",       "launch_pad.png",    "chaser_body.png", "chaser_arm.png",
+        "beta.png",           "gamma.png",         "electro_orb.png", "repair_station.png",
+        "alpha.png",          "anchor.png",        "grace_tool.png"};
+    std::vector<std::string> loaded;
+    for (const TextureSlot& slot : order) loaded.emplace_back(slot.file_name);
+    EXPECT_EQ(loaded, expected);
+    // Each picture lands in the slot named after it.
+    EXPECT_EQ(order[0].texture, &TextureTable::player);
+    EXPECT_EQ(order[4].character, &CharacterSprites::silica);
+    EXPECT_EQ(order[19].character, &CharacterSprites::transmit_hub);
+    EXPECT_EQ(order[20].texture, &TextureTable::asteroid);
+    EXPECT_EQ(order[30].texture, &TextureTable::grace_tool);
 }
 
 }  // namespace
