@@ -7,6 +7,7 @@
 
 #include "save/file_error.hpp"
 #include "save/save_reader.hpp"
+#include "save/save_writer.hpp"
 
 std::filesystem::path saves_dir_path(const std::filesystem::path& exe_dir) {
     return exe_dir / "saves";
@@ -42,8 +43,12 @@ bool save_less_than(const Save& a, const Save& b) {
 
 namespace {
 
+// The name is escaped like a save string so that a line feed or a control
+// byte in it can neither split the warning nor reach the terminal raw.
 void warn_skipped(const std::string& name, const char* reason) {
-    std::fprintf(stderr, "warning: saves folder: skipped '%s': %s\n", name.c_str(), reason);
+    const std::string literal = format_string_literal(name);
+    const std::string shown = literal.substr(1, literal.size() - 2);
+    std::fprintf(stderr, "warning: saves folder: skipped '%s': %s\n", shown.c_str(), reason);
 }
 
 }  // namespace

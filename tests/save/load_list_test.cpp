@@ -72,12 +72,14 @@ TEST(ListSaves, PassesOverEntriesThatAreNotSaveFilesWithOneWarningEach) {
     write_whole_file(temp.saves() / ".12.tmp", ".{ .playthrough_start =");
     std::filesystem::create_directories(temp.saves() / "77");
     std::filesystem::create_directories(temp.saves() / "old saves");
+    // A line feed or an escape byte in a name stays inside its one warning line.
+    write_whole_file(temp.saves() / "13\nwarning: fake\x1b[2J", "x");
     testing::internal::CaptureStderr();
     const std::vector<Save> saves = list_saves(temp.path);
     const std::vector<std::string> warnings = lines_of(testing::internal::GetCapturedStderr());
     EXPECT_EQ(starts_of(saves), std::vector<std::int64_t>{12});
-    ASSERT_EQ(warnings.size(), 4u);
-    for (const char* name : {"desktop.ini", ".12.tmp", "77", "old saves"}) {
+    ASSERT_EQ(warnings.size(), 5u);
+    for (const char* name : {"desktop.ini", ".12.tmp", "77", "old saves", "13\\nwarning: fake\\x1b[2J"}) {
         const std::string quoted = "'" + std::string(name) + "'";
         EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
                                 [&](const std::string& line) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <deque>
 #include <string>
 #include <vector>
@@ -133,6 +135,33 @@ TEST(WriteSaveFile, AFailureAtAnyStepKeepsTheOldSaveWhole) {
         EXPECT_EQ(read_whole_file(temp.saves() / "42"), save_text(old_save)) << "failed at step " << fail_at;
         EXPECT_EQ(entry_names(temp.saves()), std::vector<std::string>{"42"}) << "failed at step " << fail_at;
     }
+}
+
+TEST(WriteSaveFile, ARealDiskFailureIsWriteFailedAndKeepsTheOldSave) {
+    TempFolder temp;
+    const Save old_save = save_started_at(42, 2);
+    write_save_file(temp.path, old_save);
+    // A file-size limit makes the kernel refuse bytes mid-write, as a full disk
+    // would; it is set in a child so the test process keeps its own limits.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{5000, 5000};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
+        try {
+            write_save_file(temp.path, save_started_at(42, 100));
+        } catch (const Error& e) {
+            ::_exit(e.name() == "WriteFailed" ? 0 : 4);
+        }
+        ::_exit(5);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no limit, 4: another error, 5: no error";
+    EXPECT_EQ(read_whole_file(temp.saves() / "42"), save_text(old_save));
+    EXPECT_EQ(entry_names(temp.saves()), std::vector<std::string>{"42"});
 }
 
 TEST(WriteSaveFile, ACrashAtAnyStepLeavesTheOldOrTheNewSaveWhole) {
