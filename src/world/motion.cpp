@@ -42,6 +42,13 @@ void count_wall_goal_hit(Entity& wall, Entity& mover_entity) {
     if (w.hits < 255) ++w.hits;
 }
 
+// How far a wall moves this frame. A velocity that is no number (or one that
+// overflows) would carry NaN into the wall's ends; such a wall stands still.
+static Vector2 wall_offset(const Entity& wall, float dt) {
+    Vector2 off = vec_scale(wall.vel, dt);
+    return is_finite(off) ? off : Vector2{0.0f, 0.0f};
+}
+
 WallHit first_wall_hit(World& world, Vector2 p, Vector2 q, float radius, Entity* mover_entity) {
     WallHit h;
     float dt = compute_time_step(world);
@@ -49,7 +56,7 @@ WallHit first_wall_hit(World& world, Vector2 p, Vector2 q, float radius, Entity*
         if (kind_tag(e) != EntityKind::Tag::wall) continue;
         const auto& w = kind_as<Wall>(e);
         if (!w.block_movement && !w.deadly) continue;
-        Vector2 off = vec_scale(e.vel, dt);
+        Vector2 off = wall_offset(e, dt);
         Vector2 end = h.hit ? h.contact : q;
         float margin = w.deadly ? 0.0f : WALL_MARGIN;
         Vector2 a = vec_sub(w.a, off);
@@ -95,6 +102,9 @@ MoveResult move_with_collisions(World& world, Mover mover) {
     for (int bounces = 0;; ++bounces) {
         if (vec_length_sq(mover.step) <= MIN_STEP_SQ) break;
         Vector2 target = vec_add(mover.pos, mover.step);
+        // A step that would carry the mover past the largest float ends the
+        // move where it is: an infinite position turns into NaN downstream.
+        if (!is_finite(target)) break;
         WallHit h = first_wall_hit(world, mover.pos, target, mover.radius, mover.entity);
         if (h.hazard) r.hazard = h.hazard;
         if (!h.hit) {
@@ -181,8 +191,15 @@ void update_entity_motion(Entity& e, World& world) {
     if (Vector2* prev = entity_prev_pos_ptr(e)) *prev = *entity_pos_ptr(e);
     if (kind_tag(e) == EntityKind::Tag::wall) {
         auto& w = kind_as<Wall>(e);
-        w.a = vec_add(w.a, vec_scale(e.vel, dt));
-        w.b = vec_add(w.b, vec_scale(e.vel, dt));
+        Vector2 off = wall_offset(e, dt);
+        Vector2 a = vec_add(w.a, off);
+        Vector2 b = vec_add(w.b, off);
+        // A wall driven past the largest float stops where it is.
+        bool overflows = (is_finite(w.a) && !is_finite(a)) || (is_finite(w.b) && !is_finite(b));
+        if (!overflows) {
+            w.a = a;
+            w.b = b;
+        }
         return;
     }
     Vector2* pos = entity_pos_ptr(e);

@@ -150,6 +150,36 @@ TEST(Motion, NoNumberVelocityLeavesTheMoverInPlace) {
     EXPECT_TRUE(finite(sim.named("a").vel));
 }
 
+// Velocities a level can write that are no number, or so large that the
+// next position passes the largest float: walls and bodies stay where they
+// are instead of carrying NaN or infinity into their positions.
+TEST(Motion, NoVelocityPushesPositionsOutOfTheNumbers) {
+    const float big = 3.4e38f;  // one frame at 3e38 units/s passes the largest float
+    const float fast = 3.0e38f;
+    Sim sim(level_of({".{ .name = \"nan wall\", .vel = .{ .x = nan, .y = 0 }, .kind = .{ .wall = .{ .a = .{ .x = 0, .y = 0 }, .b = .{ .x = 10, .y = 0 } } } }",
+                      ".{ .name = \"far wall\", .kind = .{ .wall = .{ .a = .{ .x = 0, .y = 50 }, .b = .{ .x = 10, .y = 50 } } } }",
+                      ".{ .name = \"far anchor\", .kind = .{ .anchor = .{ .pos = .{ .x = 0, .y = 0 } } } }"}));
+    sim.player().pos = {-9000, -9000};
+    auto& far_wall = kind_as<Wall>(sim.named("far wall"));
+    far_wall.a.x = far_wall.b.x = big;
+    sim.named("far wall").vel = {fast, 0};
+    kind_as<Anchor>(sim.named("far anchor")).pos = {big, 0};
+    sim.named("far anchor").vel = {fast, 0};
+    Player& p = sim.player();
+    sim.steps(3);
+    p.pos = {big, 0};
+    p.vel = {fast, 0};
+    p.in_space = true;
+    sim.steps(3);
+    const auto& nan_wall = kind_as<Wall>(sim.named("nan wall"));
+    EXPECT_EQ(nan_wall.a, (Vector2{0, 0}));
+    EXPECT_EQ(nan_wall.b, (Vector2{10, 0}));
+    EXPECT_EQ(far_wall.a, (Vector2{big, 50}));
+    EXPECT_EQ(far_wall.b, (Vector2{big, 50}));
+    EXPECT_EQ(*entity_position(sim.named("far anchor")), (Vector2{big, 0}));
+    EXPECT_EQ(p.pos, (Vector2{big, 0}));
+}
+
 TEST(Motion, PredictionsFollowTheMotion) {
     Sim sim(level_of({".{ .name = \"a\", .vel = .{ .x = 30, .y = 0 }, .kind = .{ .anchor = .{ .pos = .{ .x = 0, .y = 0 } } } }"}));
     EXPECT_NEAR(predict_entity_position(sim.named("a"), sim.world, 1.0f).x, 30.0f, 1e-3);
