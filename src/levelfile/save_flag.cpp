@@ -20,7 +20,8 @@ std::string_view bool_save_field_name(std::uint8_t index) {
     for (const SaveFlagName& entry : save_flag_names) {
         if (static_cast<std::uint8_t>(entry.flag) == index) return entry.name;
     }
-    panic("no boolean save field has the index " + std::to_string(index));
+    // Only a corrupt flag value gets here: a read flag is always a field index.
+    panic("invalid enum value");
 }
 
 SaveFlag read_save_flag(ReadContext& ctx, Value v) {

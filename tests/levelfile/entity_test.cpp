@@ -143,6 +143,8 @@ TEST(LevelRecords, FlagsCarryTheirSaveFieldIndexAndScriptsTheirPosition) {
         named += is_flag;
     }
     EXPECT_EQ(named, 76);
+    // A number that is no flag (the level speed's index, say) is a corrupt value.
+    EXPECT_DEATH(bool_save_field_name(8), "invalid enum value");
 
     struct ScriptCase {
         const char* name;
