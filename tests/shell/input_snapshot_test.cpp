@@ -4,6 +4,7 @@
 
 #include "platform/keys.hpp"
 #include "shell/input_snapshot.hpp"
+#include "world/world.hpp"
 
 namespace {
 
@@ -43,6 +44,29 @@ TEST(InputSnapshot, HeldFieldsFollowDownAndPressedFieldsFollowPresses) {
     const InputState alt = sample_input_state(among({KEY_DOWN, KEY_W}), among({}));
     EXPECT_TRUE(alt.down);
     EXPECT_TRUE(alt.up);
+}
+
+// The step follows the game speed and triples while Left Shift is held.
+TEST(TimeStep, SpeedOverThirtyTripledByFastForward) {
+    struct Case {
+        float speed;
+        bool fast_forward;
+        float dt;
+    };
+    const Case cases[] = {
+        {1.0f, false, 1.0f / 30.0f},
+        {1.0f, true, 0.1f},
+        {1.2f, true, 0.12f},
+        {1.0f / 1.2f, false, 1.0f / 36.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.speed << (c.fast_forward ? " with Left Shift" : ""));
+        World world;
+        world.save.speed = c.speed;
+        world.input = sample_input_state(among(c.fast_forward ? std::set<int>{KEY_LEFT_SHIFT} : std::set<int>{}),
+                                         among({}));
+        EXPECT_FLOAT_EQ(compute_time_step(world), c.dt);
+    }
 }
 
 }  // namespace
