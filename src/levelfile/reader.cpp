@@ -213,7 +213,10 @@ void expect_list_form(ReadContext& ctx, Value v) {
 }
 
 void check_array_length(ReadContext& ctx, Value v, std::size_t n) {
-    expect_list_form(ctx, v);
+    // Unlike a list, a fixed array given a string is refused at once: its
+    // escapes are never looked at.
+    if (!v.is_list_like()) ctx.form_error(v, "array");
+    ctx.take_optional_wording();
     const std::size_t count = v.element_count();
     if (count < n) {
         ctx.fail(v, "expected " + std::to_string(n) + " array elements; found " + std::to_string(count));

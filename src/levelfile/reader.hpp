@@ -352,7 +352,8 @@ std::vector<reader_result_t<Reader>> read_list(ReadContext& ctx, Value v) {
 }
 
 // The element count of a list that must hold exactly n elements; checked
-// before any element is read.
+// before any element is read. A string is refused with "expected array"
+// without decoding it.
 void check_array_length(ReadContext& ctx, Value v, std::size_t n);
 
 template <auto Reader, std::size_t N>

@@ -245,6 +245,9 @@ TEST(ReaderLists, ListsAndFixedArraysCheckFormAndLength) {
         {"pair", ".{ 1, .x }", "expected type 'f32'", 7},
         {"pair", "null", "expected array"},
         {"pair", ".{ .a = 1, .b = 2 }", "expected array", 1},
+        // A fixed array never decodes a string: its escapes do not matter.
+        {"pair", "\"a\\qb\"", "expected array"},
+        {"opair", "\"a\\qb\"", "expected optional array"},
     });
 }
 
