@@ -53,6 +53,28 @@ TEST(Tether, ChoiceOfTarget) {
     }
 }
 
+// A press that finds nothing to tether ends the tether update for that frame:
+// the release and the clearance tests are not made, so a tether to an entity
+// that can no longer be chosen survives a press-and-release in one frame and a
+// wall that now blocks it.
+TEST(Tether, PressWithoutTargetSkipsReleaseAndClearance) {
+    Sim sim(level_of({".{ .name = \"n\", .kind = .{ .npc = .{ .pos = .{ .x = 0, .y = 0 }, .who = .ark, .orbitable = true } } }",
+                      ".{ .name = \"w\", .kind = .{ .wall = .{ .a = .{ .x = 50, .y = -500 }, .b = .{ .x = 50, .y = 500 }, .block_movement = false } } }"}));
+    place(sim, {100, 0}, {0, 0});
+    tether_at(sim, {0, 0});
+    sim.step();
+    ASSERT_EQ(sim.player().anchor_id, std::optional<std::uint16_t>(sim.named("n").id));
+    kind_as<Npc>(sim.named("n")).orbitable = false;
+    kind_as<Wall>(sim.named("w")).block_orbit = true;
+    sim.mouse.pressed_left = true;
+    sim.mouse.released_left = true;
+    sim.step();
+    EXPECT_EQ(sim.player().anchor_id, std::optional<std::uint16_t>(sim.named("n").id));
+    // The next frame without a press makes the clearance test again.
+    sim.step();
+    EXPECT_FALSE(sim.player().anchor_id);
+}
+
 TEST(Tether, OrbitKeepsSpeedAndDistance) {
     Sim sim(level_of({anchor("a", 0, 0)}));
     place(sim, {100, 0}, {0, 300});
