@@ -58,3 +58,26 @@ TEST(GameMain, LeavingTheGameGoesToCreditsThenBonus) {
 }
 
 }  // namespace
+
+namespace {
+
+// Reading the payload of a tag the screen does not hold stops the program
+// with both tags named.
+TEST(ScreenDeathTest, PayloadOfAnotherTagStops) {
+    Screen screen = TitleScreen{};
+    EXPECT_DEATH(screen_payload<ScreenTag::game>(screen),
+                 "access of union field 'game' while field 'title' is active");
+    screen = CreditsScreen{};
+    EXPECT_DEATH(screen_payload<ScreenTag::load>(screen),
+                 "access of union field 'load' while field 'credits' is active");
+
+    // A screen left without a value by a failed replacement has no tag to name.
+    struct FailingSaves {
+        operator std::vector<Save>() const { throw Error("OutOfMemory"); }
+    };
+    EXPECT_THROW(screen.emplace<LoadScreen>(FailingSaves{}), Error);
+    ASSERT_TRUE(screen.valueless_by_exception());
+    EXPECT_DEATH(screen_payload<ScreenTag::game>(screen), "invalid enum value");
+}
+
+}  // namespace
