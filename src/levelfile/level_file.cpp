@@ -30,22 +30,23 @@ std::filesystem::path checked_level_path(const std::filesystem::path& levels_dir
     return levels_dir / relative;
 }
 
-std::string read_file_prefix(const std::filesystem::path& path, std::size_t limit) {
-    // Without O_NONBLOCK a named pipe in the levels folder would block the game
+Error level_file_error(int error_number) {
+    switch (error_number) {
+        case ENOENT:
+        case ENOTDIR: return Error("FileNotFound");
+        case EACCES:
+        case EPERM: return Error("AccessDenied");
+        case EISDIR: return Error("IsDir");
+        case ENAMETOOLONG: return Error("NameTooLong");
+        default: return Error("ReadFailed");
+    }
+}
+
+std::string read_file_prefix(const std::filesystem::path& path, std::size_t limit, FileErrorNaming naming) {
+    // Without O_NONBLOCK a named pipe in the folder would block the game
     // forever at open; with it, a pipe without writer reads as an empty text.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    auto error_name = [](int err) -> const char* {
-        switch (err) {
-            case ENOENT:
-            case ENOTDIR: return "FileNotFound";
-            case EACCES:
-            case EPERM: return "AccessDenied";
-            case EISDIR: return "IsDir";
-            case ENAMETOOLONG: return "NameTooLong";
-            default: return "ReadFailed";
-        }
-    };
-    if (fd < 0) throw Error(error_name(errno));
+    if (fd < 0) throw naming(errno);
     std::string text(limit, '\0');
     std::size_t got = 0;
     while (got < limit) {
@@ -55,7 +56,7 @@ std::string read_file_prefix(const std::filesystem::path& path, std::size_t limi
             if (errno == EAGAIN || errno == EWOULDBLOCK) break;  // a pipe with nothing more to give
             const int err = errno;
             ::close(fd);
-            throw Error(error_name(err));
+            throw naming(err);
         }
         if (n == 0) break;
         got += static_cast<std::size_t>(n);

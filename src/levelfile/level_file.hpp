@@ -34,9 +34,17 @@ Level parse_level_source(std::string_view text, ParseDiagnostics& diagnostics);
 // Error("InvalidLevelName") instead of being opened.
 std::filesystem::path checked_level_path(const std::filesystem::path& levels_dir, std::string_view name);
 
-// Reads at most `limit` bytes of a file. Throws Error("FileNotFound"),
-// Error("AccessDenied"), Error("IsDir") or Error("ReadFailed").
-std::string read_file_prefix(const std::filesystem::path& path, std::size_t limit);
+// The game's name for a failed open or read, from the error number.
+using FileErrorNaming = Error (*)(int error_number);
+
+// Level files' names: Error("FileNotFound"), Error("AccessDenied"),
+// Error("IsDir"), Error("NameTooLong") or Error("ReadFailed").
+Error level_file_error(int error_number);
+
+// Reads at most `limit` bytes of a file, without ever waiting on a pipe; a
+// failure throws the error that `naming` gives its error number.
+std::string read_file_prefix(const std::filesystem::path& path, std::size_t limit,
+                             FileErrorNaming naming = level_file_error);
 
 // Reads the level `file_name` from the `levels` folder inside `exe_dir`. A text
 // that is not a valid level gets the error report on standard error (label

@@ -1,13 +1,11 @@
 #include "save/save_reader.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <new>
 #include <string>
 #include <type_traits>
 #include <utility>
 
+#include "levelfile/level_file.hpp"
 #include "levelfile/reader.hpp"
 #include "save/file_error.hpp"
 #include "save/saves_folder.hpp"
@@ -58,28 +56,6 @@ Save read_save(ReadContext& ctx, Value v) {
 
 constexpr std::size_t max_save_bytes = 1'048'576;
 
-// The first 1,048,576 bytes of a file; the rest of a longer one is ignored.
-std::string read_file_start(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw file_error(errno);
-    std::string bytes(max_save_bytes, '\0');
-    std::size_t used = 0;
-    while (used < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int error_number = errno;
-            ::close(fd);
-            throw file_error(error_number);
-        }
-        if (n == 0) break;
-        used += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    bytes.resize(used);
-    return bytes;
-}
-
 }  // namespace
 
 Save parse_save(std::string_view text, ParseDiagnostics& diagnostics) {
@@ -92,7 +68,9 @@ Save read_save_file(const std::filesystem::path& exe_dir, std::string_view file_
     if (file_name.empty() || file_name == "." || file_name == ".." || name.has_parent_path()) {
         throw Error("BadPathName");
     }
-    const std::string text = read_file_start(saves_dir_path(exe_dir) / name);
+    // Only the first 1,048,576 bytes count; the rest of a longer file is ignored.
+    const std::string text = read_file_prefix(saves_dir_path(exe_dir) / name, max_save_bytes,
+                                              [](int error_number) { return file_error(error_number); });
     ParseDiagnostics diagnostics;
     try {
         return parse_save(text, diagnostics);
