@@ -21,7 +21,7 @@ void update_camera(CameraState& camera, const World& world) {
     camera.room_blend = advance_blend(camera.room_blend);
     camera.zoom_blend = advance_blend(camera.zoom_blend);
     camera.angle_blend = advance_blend(camera.angle_blend);
-    if (!gravity_equal(world.player.gravity, camera.gravity)) {
+    if (world.player.gravity != camera.gravity) {
         // The turn starts from where the old gravity's turn was heading, not
         // from the angle on screen, so a change mid-turn jumps to that target.
         camera.angle_from = gravity_view_angle(world, camera.gravity);

@@ -45,16 +45,6 @@ float gravity_view_angle(const World& world, const Gravity& gravity) {
     panic("switch on corrupt value");
 }
 
-bool gravity_equal(const Gravity& a, const Gravity& b) {
-    if (a.tag() != b.tag()) return false;
-    if (a.tag() == Gravity::Tag::dir) {
-        return vec_equal(union_field<Vector2>(a), union_field<Vector2>(b));
-    }
-    const auto& pa = union_field<GravityPoint>(a);
-    const auto& pb = union_field<GravityPoint>(b);
-    return vec_equal(pa.source, pb.source) && pa.strength == pb.strength;
-}
-
 void zoom_camera_to(CameraState& camera, float z) {
     camera.zoom_from = camera_zoom(camera);
     camera.zoom_to = clamp_camera_zoom(z);

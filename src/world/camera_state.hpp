@@ -33,7 +33,6 @@ float camera_zoom(const CameraState& camera);
 Rectangle camera_view_rect(const CameraState& camera, const World& world);
 // The view angle that puts this gravity down the screen.
 float gravity_view_angle(const World& world, const Gravity& gravity);
-bool gravity_equal(const Gravity& a, const Gravity& b);
 
 void zoom_camera_to(CameraState& camera, float z);
 void set_camera_zoom(CameraState& camera, float z);

@@ -9,7 +9,6 @@ Vector2 vec_scale(Vector2 v, float s) { return {s * v.x, s * v.y}; }
 float vec_dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
 float vec_length_sq(Vector2 v) { return v.x * v.x + v.y * v.y; }
 float vec_length(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
-bool vec_equal(Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; }
 float vec_angle(Vector2 v) { return std::atan2(v.y, v.x); }
 
 Vector2 vec_rotate(Vector2 v, float theta) {

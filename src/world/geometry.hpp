@@ -16,7 +16,6 @@ Vector2 vec_scale(Vector2 v, float s);
 float vec_dot(Vector2 a, Vector2 b);
 float vec_length_sq(Vector2 v);
 float vec_length(Vector2 v);
-bool vec_equal(Vector2 a, Vector2 b);
 float vec_angle(Vector2 v);
 Vector2 vec_rotate(Vector2 v, float theta);
 // The zero vector stays zero.

@@ -118,8 +118,8 @@ TEST(Camera, GravityViewAngles) {
     EXPECT_FLOAT_EQ(gravity_view_angle(sim.world, Gravity{}), -PI_F / 2);
     EXPECT_FLOAT_EQ(gravity_view_angle(sim.world, Gravity{Vector2{0, -300}}), PI_F / 2);
     EXPECT_FLOAT_EQ(gravity_view_angle(sim.world, Gravity{GravityPoint{{100, 0}, 5}}), 0.0f);
-    EXPECT_TRUE(gravity_equal(Gravity{}, Gravity{Vector2{0, 300}}));
-    EXPECT_FALSE(gravity_equal(Gravity{GravityPoint{{0, 0}, 1}}, Gravity{GravityPoint{{0, 0}, 2}}));
+    EXPECT_TRUE((Gravity{} == Gravity{Vector2{0, 300}}));
+    EXPECT_FALSE((Gravity{GravityPoint{{0, 0}, 1}} == Gravity{GravityPoint{{0, 0}, 2}}));
 }
 
 }  // namespace
