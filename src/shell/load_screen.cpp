@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "platform/error.hpp"
-#include "platform/keys.hpp"
 #include "save/saves_folder.hpp"
 #include "shell/paths.hpp"
 
@@ -15,7 +14,7 @@ LoadScreen enter_load_screen() {
 
 Menu load_menu_items(const std::vector<Save>& saves) {
     static constexpr std::string_view keys = "1234567890-=";
-    Menu menu{"load", {{"(Escape) back", platform::KEY_ESCAPE, true, WHITE}}, WHITE};
+    Menu menu{"load", {escape_back_option()}, WHITE};
     const std::size_t shown = std::min(saves.size(), load_menu_save_limit);
     for (std::size_t i = 0; i < shown; ++i) {
         std::string label = "(";

@@ -4,6 +4,10 @@
 #include "draw/text.hpp"
 #include "platform/platform.hpp"
 
+MenuOption escape_back_option() {
+    return {"(Escape) back", platform::KEY_ESCAPE, true, WHITE};
+}
+
 namespace {
 
 float center_x(Rectangle r) { return r.x + r.width / 2.0f; }

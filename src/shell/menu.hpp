@@ -41,6 +41,9 @@ inline constexpr float menu_button_height = 50.0f;
 
 // The play area's height below its first 200 pixels is shared by the buttons
 // in equal slots, each button centred in its slot.
+// "(Escape) back": the first option of every menu that leads back.
+MenuOption escape_back_option();
+
 float menu_step(Rectangle play_area, std::size_t option_count);
 std::vector<float> menu_button_tops(Rectangle play_area, std::size_t option_count);
 // 262, not 262.5, left of the centre: the button reaches one pixel further right.

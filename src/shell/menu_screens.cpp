@@ -26,7 +26,7 @@ std::optional<TitleChoice> title_menu() {
 const Menu& bonus_menu_items() {
     static const Menu menu{"bonus levels",
                            {
-                               {"(Escape) back", platform::KEY_ESCAPE, true, WHITE},
+                               escape_back_option(),
                                {"(1) control room (no abilities)", '1', true, WHITE},
                                {"(2) orb flood (all abilities)", '2', true, WHITE},
                            },

@@ -56,10 +56,6 @@ std::size_t listed_simulations(const Save& save) {
     return save.gen_after_sleep ? simulations.size() : ALWAYS_LISTED_SIMULATIONS;
 }
 
-MenuOption escape_back_option() {
-    return {"(Escape) back", platform::KEY_ESCAPE, true, WHITE};
-}
-
 }  // namespace
 
 Menu pause_menu_items(const World& world) {
