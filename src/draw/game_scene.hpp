@@ -2,7 +2,7 @@
 // not drawn yet: the scene is the play area's black background.
 #pragma once
 
-#include "platform/values.hpp"
+#include "core/values.hpp"
 #include "world/camera_state.hpp"
 
 struct World;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/values.hpp"
+#include "core/values.hpp"
 #include "save/save.hpp"
 
 inline constexpr int HISTORY_TEXT_SIZE = 24;

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "platform/values.hpp"
+#include "core/values.hpp"
 
 inline constexpr float design_width = 1500.0f;
 inline constexpr float design_height = 1000.0f;

@@ -4,7 +4,7 @@
 #include <new>
 #include <optional>
 
-#include "platform/error.hpp"
+#include "core/error.hpp"
 
 Vector2 anchor_text_position(Vector2 pos, TextAnchor anchor, Vector2 size) {
     const int value = static_cast<int>(anchor);

@@ -12,7 +12,7 @@
 #include <unordered_map>
 
 #include "platform/platform.hpp"
-#include "platform/values.hpp"
+#include "core/values.hpp"
 
 inline constexpr float text_spacing = 2.0f;
 

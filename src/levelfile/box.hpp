@@ -7,7 +7,7 @@
 #include <memory>
 #include <utility>
 
-#include "platform/error.hpp"
+#include "core/error.hpp"
 
 template <class T>
 class Box {

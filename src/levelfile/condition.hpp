@@ -14,7 +14,7 @@
 #include "levelfile/union_access.hpp"
 #include "levelfile/box.hpp"
 #include "levelfile/save_flag.hpp"
-#include "platform/values.hpp"
+#include "core/values.hpp"
 
 struct Condition;
 

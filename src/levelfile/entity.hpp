@@ -15,7 +15,7 @@
 #include "levelfile/kinds_bodies.hpp"
 #include "levelfile/kinds_enemies.hpp"
 #include "levelfile/kinds_logic.hpp"
-#include "platform/values.hpp"
+#include "core/values.hpp"
 
 // The 40 kinds in tag order: per-kind dispatch everywhere relies on index().
 using EntityKindVariant = std::variant<

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "levelfile/union_access.hpp"
-#include "platform/values.hpp"
+#include "core/values.hpp"
 
 // An acceleration of `strength` toward `source`, whatever the distance.
 struct GravityPoint {

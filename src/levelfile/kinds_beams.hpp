@@ -12,7 +12,7 @@
 
 #include "levelfile/union_access.hpp"
 #include "levelfile/geometry_records.hpp"
-#include "platform/values.hpp"
+#include "core/values.hpp"
 
 // Payloads of the `charge` and `shoot` tags of the phase unions; what the
 // number means (a clock or a direction) depends on the union.

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "levelfile/union_access.hpp"
-#include "platform/values.hpp"
+#include "core/values.hpp"
 
 struct Anchor {
     Vector2 pos;

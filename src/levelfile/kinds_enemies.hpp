@@ -12,7 +12,7 @@
 
 #include "levelfile/union_access.hpp"
 #include "levelfile/kinds_beams.hpp"
-#include "platform/values.hpp"
+#include "core/values.hpp"
 
 struct Bomber {
     Vector2 pos;

@@ -14,7 +14,7 @@
 #include "levelfile/condition.hpp"
 #include "levelfile/dialogue_script.hpp"
 #include "levelfile/geometry_records.hpp"
-#include "platform/values.hpp"
+#include "core/values.hpp"
 
 struct Entity;
 

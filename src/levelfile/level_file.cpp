@@ -5,7 +5,7 @@
 #include <new>
 #include <unistd.h>
 
-#include "platform/error.hpp"
+#include "core/error.hpp"
 
 std::vector<Entity> read_entity_list(ReadContext& ctx, Value v) { return read_list<read_entity>(ctx, v); }
 

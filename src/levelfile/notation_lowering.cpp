@@ -8,7 +8,7 @@
 #include "levelfile/notation_number.hpp"
 #include "levelfile/notation_parser.hpp"
 #include "levelfile/notation_string.hpp"
-#include "platform/error.hpp"
+#include "core/error.hpp"
 
 namespace {
 

@@ -60,8 +60,8 @@
 #include "levelfile/diagnostics.hpp"
 #include "levelfile/notation.hpp"
 #include "levelfile/notation_tree.hpp"
-#include "platform/error.hpp"
-#include "platform/values.hpp"
+#include "core/error.hpp"
+#include "core/values.hpp"
 
 class ReadContext {
 public:

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "levelfile/reader.hpp"
-#include "platform/error.hpp"
+#include "core/error.hpp"
 
 std::optional<SaveFlag> lookup_save_flag(std::string_view name) {
     for (const SaveFlagName& entry : save_flag_names) {

@@ -12,7 +12,7 @@
 #include <type_traits>
 #include <variant>
 
-#include "platform/error.hpp"
+#include "core/error.hpp"
 
 namespace union_detail {
 

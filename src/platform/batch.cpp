@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "platform/error.hpp"
+#include "core/error.hpp"
 
 namespace platform::detail {
 

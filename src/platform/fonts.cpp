@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/error.hpp"
+#include "core/error.hpp"
 #include "platform/internal.hpp"
 
 namespace platform {

@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/camera_math.hpp"
+#include "core/camera_math.hpp"
 #include "platform/keys.hpp"
-#include "platform/values.hpp"
+#include "core/values.hpp"
 
 namespace platform {
 

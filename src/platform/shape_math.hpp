@@ -6,8 +6,8 @@
 #include <array>
 #include <cmath>
 
-#include "platform/camera_math.hpp"
-#include "platform/values.hpp"
+#include "core/camera_math.hpp"
+#include "core/values.hpp"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/values.hpp"
+#include "core/values.hpp"
 
 namespace platform {
 

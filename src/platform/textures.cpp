@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/error.hpp"
+#include "core/error.hpp"
 #include "platform/internal.hpp"
 #include "platform/shape_math.hpp"
 

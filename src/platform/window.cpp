@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/error.hpp"
+#include "core/error.hpp"
 #include "platform/internal.hpp"
 
 namespace platform {

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <system_error>
 
-#include "platform/error.hpp"
+#include "core/error.hpp"
 
 inline Error file_error(int error_number) {
     switch (error_number) {

@@ -10,7 +10,7 @@
 #include <system_error>
 #include <type_traits>
 
-#include "platform/error.hpp"
+#include "core/error.hpp"
 #include "save/file_error.hpp"
 #include "save/saves_folder.hpp"
 

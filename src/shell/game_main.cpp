@@ -12,7 +12,7 @@
 
 #include "draw/play_area.hpp"
 #include "levelfile/level_file.hpp"
-#include "platform/error.hpp"
+#include "core/error.hpp"
 #include "platform/platform.hpp"
 #include "save/saves_folder.hpp"
 #include "shell/game_screen.hpp"

@@ -14,7 +14,7 @@ namespace {
 class WindowPointer final : public PointerInput {
 public:
     Vector2 mouse_world_position(const World& world) const override {
-        return platform::get_screen_to_world_2d(platform::get_mouse_position(),
+        return get_screen_to_world_2d(platform::get_mouse_position(),
                                                 world_camera(world.camera, world));
     }
     bool left_pressed() const override {

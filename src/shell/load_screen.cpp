@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/error.hpp"
+#include "core/error.hpp"
 #include "save/saves_folder.hpp"
 #include "shell/paths.hpp"
 

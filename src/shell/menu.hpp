@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/values.hpp"
+#include "core/values.hpp"
 
 struct MenuOption {
     std::string label;  // starts with its key in parentheses, as in "(1) new"

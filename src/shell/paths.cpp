@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "platform/error.hpp"
+#include "core/error.hpp"
 
 std::filesystem::path executable_dir() {
     std::error_code ec;

@@ -6,7 +6,7 @@
 
 #include "draw/history_screen.hpp"
 #include "draw/play_area.hpp"
-#include "platform/error.hpp"
+#include "core/error.hpp"
 #include "platform/keys.hpp"
 #include "world/world.hpp"
 

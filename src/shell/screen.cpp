@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/error.hpp"
+#include "core/error.hpp"
 
 ScreenTag screen_tag(const Screen& screen) {
     if (screen.valueless_by_exception()) panic("invalid enum value");

@@ -4,7 +4,7 @@
 
 #include "levelfile/entity.hpp"
 #include "levelfile/union_access.hpp"
-#include "platform/error.hpp"
+#include "core/error.hpp"
 #include "world/camera_state.hpp"
 #include "world/entity_queries.hpp"
 #include "world/landing.hpp"

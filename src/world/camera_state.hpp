@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "levelfile/geometry_records.hpp"
-#include "platform/values.hpp"
+#include "core/values.hpp"
 
 struct World;
 

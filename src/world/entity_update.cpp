@@ -1,6 +1,6 @@
 #include "world/entity_update.hpp"
 
-#include "platform/error.hpp"
+#include "core/error.hpp"
 #include "world/entity_queries.hpp"
 #include "world/motion.hpp"
 #include "world/triggers.hpp"

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "platform/values.hpp"
+#include "core/values.hpp"
 
 inline constexpr float PI_F = 3.1415927f;
 inline constexpr float TAU_F = 6.2831855f;

@@ -4,7 +4,7 @@
 // scripted hand, so simulation runs need no display.
 #pragma once
 
-#include "platform/values.hpp"
+#include "core/values.hpp"
 
 struct World;
 

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "levelfile/union_access.hpp"
-#include "platform/error.hpp"
+#include "core/error.hpp"
 #include "world/entity_queries.hpp"
 #include "world/geometry.hpp"
 #include "world/motion.hpp"

@@ -3,7 +3,7 @@
 #include <span>
 #include <string>
 
-#include "platform/error.hpp"
+#include "core/error.hpp"
 #include "world/world.hpp"
 
 template <class EntityList>

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/error.hpp"
+#include "core/error.hpp"
 #include "world/entity_queries.hpp"
 #include "world/entity_update.hpp"
 #include "world/geometry.hpp"

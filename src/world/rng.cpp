@@ -1,6 +1,6 @@
 #include "world/rng.hpp"
 
-#include "platform/error.hpp"
+#include "core/error.hpp"
 
 static std::uint64_t splitmix64(std::uint64_t& state) {
     std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);

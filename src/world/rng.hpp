@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/values.hpp"
+#include "core/values.hpp"
 
 class Rng {
 public:

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/error.hpp"
+#include "core/error.hpp"
 #include "world/actions.hpp"
 #include "world/lookups.hpp"
 #include "world/triggers.hpp"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "levelfile/union_access.hpp"
-#include "platform/error.hpp"
+#include "core/error.hpp"
 #include "world/camera_state.hpp"
 #include "world/entity_queries.hpp"
 #include "world/geometry.hpp"

@@ -1,7 +1,7 @@
 #include "world/triggers.hpp"
 
 #include "levelfile/union_access.hpp"
-#include "platform/error.hpp"
+#include "core/error.hpp"
 #include "world/actions.hpp"
 #include "world/entity_queries.hpp"
 #include "world/geometry.hpp"

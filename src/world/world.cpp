@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "levelfile/level_file.hpp"
-#include "platform/error.hpp"
+#include "core/error.hpp"
 #include "world/spawn_setup.hpp"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/error.hpp"
+#include "core/error.hpp"
 #include "save/save_writer.hpp"
 #include "save/saves_folder.hpp"
 #include "temp_folder.hpp"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "levelfile/reader.hpp"
-#include "platform/error.hpp"
+#include "core/error.hpp"
 #include "save/save_reader.hpp"
 #include "save/save_writer.hpp"
 #include "save/saves_folder.hpp"

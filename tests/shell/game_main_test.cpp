@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "game_world_fixture.hpp"
-#include "platform/error.hpp"
+#include "core/error.hpp"
 #include "shell/game_main.hpp"
 #include "shell/screen.hpp"
 

@@ -4,7 +4,7 @@
 
 #include "draw/game_scene.hpp"
 #include "game_world_fixture.hpp"
-#include "platform/camera_math.hpp"
+#include "core/camera_math.hpp"
 #include "save/save_reader.hpp"
 #include "shell/menu_screens.hpp"
 #include "world/script_runner.hpp"
@@ -215,7 +215,7 @@ TEST(GameCamera, FollowsTheCraftAndTurnsWithGravity) {
     EXPECT_EQ(cam.target, world.player.pos);
     EXPECT_FLOAT_EQ(cam.zoom, 5.0f / 6.0f);
     EXPECT_FLOAT_EQ(cam.rotation, 0.0f);
-    const Vector2 centre = platform::get_screen_to_world_2d({750.0f, 500.0f}, cam);
+    const Vector2 centre = get_screen_to_world_2d({750.0f, 500.0f}, cam);
     EXPECT_NEAR(centre.x, 100.0f, 1e-3f);
     EXPECT_NEAR(centre.y, -40.0f, 1e-3f);
 
@@ -230,7 +230,7 @@ TEST(GameCamera, FollowsTheCraftAndTurnsWithGravity) {
         }
     }
     // Below the craft on the screen is now above it in the world.
-    const Vector2 below = platform::get_screen_to_world_2d({750.0f, 600.0f}, world_camera_for(world.camera, world, pa));
+    const Vector2 below = get_screen_to_world_2d({750.0f, 600.0f}, world_camera_for(world.camera, world, pa));
     EXPECT_LT(below.y, world.player.pos.y);
 }
 

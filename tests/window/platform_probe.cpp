@@ -20,7 +20,7 @@
 
 #include <unistd.h>
 
-#include "platform/error.hpp"
+#include "core/error.hpp"
 #include "platform/platform.hpp"
 
 namespace {

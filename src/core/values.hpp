@@ -1,4 +1,4 @@
-// Plain value types shared by every layer. Nothing here includes the graphics
+// Plain value types shared by every layer. Nothing here touches the graphics
 // library, so the world, level-file and save code can use them without a display.
 #pragma once
 

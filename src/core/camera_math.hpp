@@ -6,9 +6,7 @@
 
 #include <cmath>
 
-#include "platform/values.hpp"
-
-namespace platform {
+#include "core/values.hpp"
 
 inline constexpr float DEGREES_TO_RADIANS = 3.1415927f / 180.0f;
 
@@ -37,4 +35,3 @@ inline Vector2 get_screen_to_world_2d(Vector2 screen, const Camera2D& camera) {
     return {rx / camera.zoom + camera.target.x, ry / camera.zoom + camera.target.y};
 }
 
-}  // namespace platform

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/camera_math.hpp"
+#include "core/camera_math.hpp"
 
-using platform::get_screen_to_world_2d;
-using platform::get_world_to_screen_2d;
 
 namespace {
 
