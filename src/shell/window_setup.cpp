@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/platform.hpp"
-#include "shell/textures.hpp"
+#include "draw/textures.hpp"
 
 WindowSize fit_window_size(int monitor_width, int monitor_height) {
     // Widened before subtracting: a nonsense monitor size must not wrap.

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "embedded_assets.hpp"
-#include "shell/textures.hpp"
+#include "draw/textures.hpp"
 
 namespace {
 

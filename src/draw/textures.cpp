@@ -1,4 +1,4 @@
-#include "shell/textures.hpp"
+#include "draw/textures.hpp"
 
 #include <array>
 
