@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "draw/dialogue_overlay.hpp"
+#include "draw/entities.hpp"
+#include "draw/hud.hpp"
 #include "draw/play_area.hpp"
+#include "draw/player_aids.hpp"
 #include "platform/platform.hpp"
 #include "world/geometry.hpp"
 #include "world/world.hpp"
@@ -48,6 +52,14 @@ Camera2D world_camera(const CameraState& camera, const World& world) {
     return world_camera_for(camera, world, play_area());
 }
 
-void draw_game_scene(const World&) {
-    platform::draw_rectangle_rec(play_area(), BLACK);
+void draw_game_scene(const World& world) {
+    platform::begin_mode_2d(world_camera(world.camera, world));
+    for (const Entity& e : world.entities) draw_entity(e, world);
+    draw_player(world.player, world);
+    platform::end_mode_2d();
+    for (const Entity& e : world.entities) draw_entity_overlay(e, world);
+    draw_player_hud(world.player, world);
+    draw_character_card(world);
+    if (world.script) draw_dialogue(*world.script, world);
+    draw_fast_forward_indicator(world);
 }

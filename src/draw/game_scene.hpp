@@ -1,5 +1,4 @@
-// The gameplay scene and the camera it is seen through. The World itself is
-// not drawn yet: the scene is the play area's black background.
+// The gameplay scene and the camera it is seen through.
 #pragma once
 
 #include "core/values.hpp"

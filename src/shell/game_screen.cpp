@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "draw/game_scene.hpp"
+#include "draw/script_tables.hpp"
 #include "platform/platform.hpp"
 #include "save/save_writer.hpp"
 #include "shell/input_snapshot.hpp"
@@ -78,10 +79,8 @@ GameFrameIO window_game_frame_io(std::filesystem::path exe_dir) {
 }
 
 World start_game_world(Save save) {
-    // The dialogue script tables come with the drawing of dialogue; until
-    // then a script plays no steps.
     World world = start_world_from_save(std::move(save), false,
-                                        file_world_services(executable_dir(), nullptr));
+                                        file_world_services(executable_dir(), script_steps));
     world.pointer = &window_pointer_input();
     return world;
 }
