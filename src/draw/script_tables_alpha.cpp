@@ -145,7 +145,7 @@ void add_alpha_scripts(ScriptTables& t) {
 
     table_of(t, S::tutorial_9_end) = {
         camera_show({"Silica"}),
-        say("Silica", "That's every simulation I have. Nine for nine."),
+        say("Silica", "That was the last of my simulations. You're ready."),
         zur("What now?"),
         say("Silica", "Now the real reason I built you. Stay a minute."),
         zur("I'm not going anywhere. Yet."),
