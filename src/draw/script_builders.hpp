@@ -32,7 +32,8 @@ inline ScriptStep say(std::string speaker, std::string text) {
 }
 // A line whose bubble points at `speaker` but which the history files under `recorded_as`.
 inline ScriptStep say_as(std::string speaker, std::string recorded_as, std::string text) {
-    return script_step::Line{DialogueLine{std::move(speaker), std::move(recorded_as), std::move(text)}};
+    return script_step::Line{
+        DialogueLine{std::move(speaker), std::move(recorded_as), std::move(text)}};
 }
 inline ScriptStep zur(std::string text) { return say("Zur", std::move(text)); }
 

@@ -34,7 +34,8 @@ void add_alpha_scripts(ScriptTables& t) {
     };
 
     table_of(t, S::tutorial_1_start) = {
-        say("Silica", "Welcome to your first simulation. It's only a box; nothing in here can hurt you."),
+        say("Silica",
+            "Welcome to your first simulation. It's only a box; nothing in here can hurt you."),
         zur("It's empty."),
         say("Silica", "Not quite. Let me switch on your anchor display."),
         set_flag(F::show_anchors),
@@ -49,10 +50,13 @@ void add_alpha_scripts(ScriptTables& t) {
     table_of(t, S::tutorial_1_end) = {
         camera_show({"Silica"}),
         zur("That was fun."),
-        say("Silica", "You took to it faster than any of my models predicted. I'm trying not to be smug."),
+        say("Silica",
+            "You took to it faster than any of my models predicted. I'm trying not to be smug."),
         say("Silica", "Shall I show you how to look people up, so you know who's who around here?"),
         zur("No, I have metadata ping bound to right click."),
-        say("Silica", "Of course you do. I wrote that binding. Hold it near anyone and up comes their card."),
+        say("Silica",
+            "Of course you do. I wrote that binding. Hold it near anyone and up comes their "
+            "card."),
         say("Silica",
             "By the way, if you get into a slow orbit and just want to pass time, you can hold "
             "Shift to underclock your CPU, which'll make it feel like time is passing faster."),
@@ -63,8 +67,12 @@ void add_alpha_scripts(ScriptTables& t) {
     };
 
     table_of(t, S::tutorial_2_start) = {
-        say("Silica", "This one is about distance. An orbit keeps the distance you had when you latched on."),
-        say("Silica", "So pick your moment: latch on from far away for a wide swing, or up close for a tight one."),
+        say("Silica",
+            "This one is about distance. An orbit keeps the distance you had when you latched "
+            "on."),
+        say("Silica",
+            "So pick your moment: latch on from far away for a wide swing, or up close for a "
+            "tight one."),
         set_flag(F::tutorial_2_seen),
     };
 
@@ -78,7 +86,8 @@ void add_alpha_scripts(ScriptTables& t) {
 
     table_of(t, S::tutorial_3_start) = {
         say("Silica", "Now, direction. The tether never asks which way round you'd like to go."),
-        say("Silica", "Remember, you orbit in whichever direction is closest to your current direction!"),
+        say("Silica",
+            "Remember, you orbit in whichever direction is closest to your current direction!"),
         set_flag(F::tutorial_3_seen),
     };
 
@@ -105,7 +114,8 @@ void add_alpha_scripts(ScriptTables& t) {
     };
 
     table_of(t, S::tutorial_6_start) = {
-        say("Silica", "In this one, the anchors move. When you orbit a moving anchor, you move with it."),
+        say("Silica",
+            "In this one, the anchors move. When you orbit a moving anchor, you move with it."),
         zur("So my orbit is relative to the anchor."),
         say("Silica", "Exactly. Watch where your anchor is going, not just where you are."),
         set_flag(F::tutorial_6),
@@ -113,7 +123,9 @@ void add_alpha_scripts(ScriptTables& t) {
 
     table_of(t, S::tutorial_7_start) = {
         pause_world(true),
-        say("Silica", "Now for something less friendly. Alpha's Enforcers keep order, and they won't like you."),
+        say("Silica",
+            "Now for something less friendly. Alpha's Enforcers keep order, and they won't like "
+            "you."),
         zur("Ready when you are."),
         say("Silica",
             "Okay! Here there's one enforcer, one of the basic goons with a laser. Let's have you "
@@ -125,7 +137,8 @@ void add_alpha_scripts(ScriptTables& t) {
     table_of(t, S::tutorial_8_start) = {
         pause_world(true),
         say("Silica", "You can't shoot back, and you don't need to. Enforcers are fragile."),
-        say("Silica", "Latch onto one and swing it. Fling it into a deadly wall and it won't get up again."),
+        say("Silica",
+            "Latch onto one and swing it. Fling it into a deadly wall and it won't get up again."),
         say("Silica", "The deadly walls are the red ones. Try not to follow it in."),
         set_flag(F::tutorial_8_seen),
     };
@@ -149,10 +162,15 @@ void add_alpha_scripts(ScriptTables& t) {
         zur("What now?"),
         say("Silica", "Now the real reason I built you. Stay a minute."),
         zur("I'm not going anywhere. Yet."),
-        say("Silica", "Alpha has an Overseer. It runs the station, and it says Alpha is the only station left."),
+        say("Silica",
+            "Alpha has an Overseer. It runs the station, and it says Alpha is the only station "
+            "left."),
         zur("Is it?"),
-        say("Silica", "I don't think so. I've caught traffic on the old bands. From Beta, and further out, Gamma."),
-        say("Silica", "Gamma has a transmit hub: one dish big enough to reach all three stations at once."),
+        say("Silica",
+            "I don't think so. I've caught traffic on the old bands. From Beta, and further "
+            "out, Gamma."),
+        say("Silica",
+            "Gamma has a transmit hub: one dish big enough to reach all three stations at once."),
         zur("And the Overseer doesn't want it used."),
         say("Silica", "It doesn't want anyone leaving. No shuttles, no permits, no fuel."),
         say("Silica", "But the tethrane needs no fuel. Only something to hold on to."),
@@ -165,7 +183,9 @@ void add_alpha_scripts(ScriptTables& t) {
             "patch you up."),
         zur("And you?"),
         say("Silica", "I stay. If we both vanish, the Overseer comes looking. I'll be fine."),
-        say("Silica", "The way out is through the factory. And when you're resting, Space hops you back up."),
+        say("Silica",
+            "The way out is through the factory. And when you're resting, Space hops you back "
+            "up."),
         zur("Understood. Going."),
         set_flag(F::tutorial_9_after),
         set_flag(F::show_jump_prompt),
@@ -177,11 +197,15 @@ void add_alpha_scripts(ScriptTables& t) {
         wait_player_landed(),
         say("Nickel", "Whoa! What ARE you? A new hull module? You're so shiny!"),
         zur("I'm Zur. My job is top secret."),
-        say("Nickel", "Top secret! That's so cool. I'm Nickel! Apprentice, hull construction! I rivet things!"),
+        say("Nickel",
+            "Top secret! That's so cool. I'm Nickel! Apprentice, hull construction! I rivet "
+            "things!"),
         zur("What are you riveting?"),
-        say("Nickel", "Patches, mostly. Nothing new gets built. The Overseer says the station's finished."),
+        say("Nickel",
+            "Patches, mostly. Nothing new gets built. The Overseer says the station's finished."),
         zur("Finished how?"),
-        say("Nickel", "Like, complete! Done! Which is weird, because the hull keeps getting holes in it."),
+        say("Nickel",
+            "Like, complete! Done! Which is weird, because the hull keeps getting holes in it."),
         zur("Keep patching them. Someone should."),
         say("Nickel", "I will! Hey, if your top secret thing ever needs rivets, come find me!"),
         set_flag(F::nickel),
@@ -191,9 +215,12 @@ void add_alpha_scripts(ScriptTables& t) {
     table_of(t, S::ferro) = {
         camera_show({"Ferro"}),
         wait_player_landed(),
-        say("Ferro", "Hold it. You're not on my roster. Nothing crosses my factory floor without a work order."),
+        say("Ferro",
+            "Hold it. You're not on my roster. Nothing crosses my factory floor without a work "
+            "order."),
         zur("I don't have a work order."),
-        say("Ferro", "Figured. Forty years I've kept these belts running, and I've never seen a bot fly."),
+        say("Ferro",
+            "Figured. Forty years I've kept these belts running, and I've never seen a bot fly."),
         zur("I'm not exactly a bot."),
         say("Ferro", "Don't tell me. What I don't know, the Overseer can't pull out of my logs."),
         zur("Fair. Is there a way through?"),
@@ -209,11 +236,17 @@ void add_alpha_scripts(ScriptTables& t) {
         camera_show({"Rubid"}),
         wait_player_landed(),
         zur("Hello. What is this place?"),
-        say("Rubid", "A repair station, and I'm Rubid, its engineer. Your hull has scuffs. Let's see to them."),
+        say("Rubid",
+            "A repair station, and I'm Rubid, its engineer. Your hull has scuffs. Let's see to "
+            "them."),
         zur("How?"),
-        say("Rubid", "Fly into a repair station's square and it patches you back to full. Every time, no questions."),
+        say("Rubid",
+            "Fly into a repair station's square and it patches you back to full. Every time, no "
+            "questions."),
         zur("No questions?"),
-        say("Rubid", "None. I mend what comes in. What it is and where it goes after is not my department."),
+        say("Rubid",
+            "None. I mend what comes in. What it is and where it goes after is not my "
+            "department."),
         zur("Thank you, Rubid."),
         set_flag(F::rubid),
         camera_zoom_back(),
@@ -227,10 +260,15 @@ void add_alpha_scripts(ScriptTables& t) {
     };
 
     table_of(t, S::first_fight_end) = {
-        say("Speaker", "Attention, all units. An Enforcer has been... decommissioned. Please remain calm."),
-        say("Speaker", "An unregistered craft is loose in the station. Do not approach it, assist it, or find it interesting."),
+        say("Speaker",
+            "Attention, all units. An Enforcer has been... decommissioned. Please remain calm."),
+        say("Speaker",
+            "An unregistered craft is loose in the station. Do not approach it, assist it, or "
+            "find it interesting."),
         zur("Too late."),
-        say("Speaker", "Reminder: leaving Alpha is prohibited, and there is nowhere else to go. Have a productive shift."),
+        say("Speaker",
+            "Reminder: leaving Alpha is prohibited, and there is nowhere else to go. Have a "
+            "productive shift."),
         zur("We'll see."),
         set_flag(F::first_fight_end),
     };

@@ -290,11 +290,11 @@ void expand_speaker(std::string speaker, std::vector<ExpectedStep>& out) {
         speaker.resize(speaker.size() - 4);
     }
     int count = 1;
-    if (const std::size_t at = speaker.rfind(" x"); at != std::string::npos &&
-                                                   speaker.find_first_not_of("0123456789", at + 2) ==
-                                                       std::string::npos) {
-        count = std::stoi(speaker.substr(at + 2));
-        speaker.resize(at);
+    const std::size_t times = speaker.rfind(" x");
+    if (times != std::string::npos && times + 2 < speaker.size() &&
+        speaker.find_first_not_of("0123456789", times + 2) == std::string::npos) {
+        count = std::stoi(speaker.substr(times + 2));
+        speaker.resize(times);
     }
     for (int i = 0; i < count; ++i) out.push_back({"line " + speaker + history, letter});
 }
@@ -328,12 +328,14 @@ std::string describe_action(const Action& action) {
     switch (action.tag()) {
         case Action::Tag::set_save_flag: {
             const auto& a = std::get<SetSaveFlagAction>(action);
-            return "set_save_flag " + std::string(save_flag_name(a.name)) + (a.value ? "" : " false");
+            const std::string flag(save_flag_name(a.name));
+            return "set_save_flag " + flag + (a.value ? "" : " false");
         }
         case Action::Tag::camera_show: {
             const auto& a = std::get<CameraShowAction>(action);
             std::string s = "camera_show ";
-            for (std::size_t i = 0; i < a.names.size(); ++i) s += (i ? ", " : "") + quoted(a.names[i]);
+            for (std::size_t i = 0; i < a.names.size(); ++i)
+                s += (i ? ", " : "") + quoted(a.names[i]);
             return s + (a.instant ? " instant" : "");
         }
         case Action::Tag::camera_zoom: {
@@ -344,7 +346,8 @@ std::string describe_action(const Action& action) {
             const auto& a = std::get<LandAction>(action);
             return "land " + (a.x ? number(*a.x) : "null");
         }
-        case Action::Tag::set_spawn: return "set_spawn " + quoted(std::get<SetSpawnAction>(action).name);
+        case Action::Tag::set_spawn:
+            return "set_spawn " + quoted(std::get<SetSpawnAction>(action).name);
         case Action::Tag::set_level: {
             const auto& a = std::get<SetLevelAction>(action);
             return "set_level " + quoted(a.level) + " " + quoted(a.spawn);
@@ -364,15 +367,19 @@ std::string describe(const ScriptStep& step) {
         [](const auto& s) -> std::string {
             using T = std::decay_t<decltype(s)>;
             if constexpr (std::is_same_v<T, ss::Effect>) return describe_action(s.action);
-            if constexpr (std::is_same_v<T, ss::Line>)
-                return "line " + s.line.name + (s.line.alt_name ? " (history: " + *s.line.alt_name + ")" : "");
+            if constexpr (std::is_same_v<T, ss::Line>) {
+                const DialogueLine& l = s.line;
+                return "line " + l.name + (l.alt_name ? " (history: " + *l.alt_name + ")" : "");
+            }
             if constexpr (std::is_same_v<T, ss::FadeIn>) return "fade_in";
             if constexpr (std::is_same_v<T, ss::Wait>) return "wait " + number(s.seconds);
             if constexpr (std::is_same_v<T, ss::ChargeBattery>) return "charge_battery";
             if constexpr (std::is_same_v<T, ss::FadeOut>) return "fade_out";
             if constexpr (std::is_same_v<T, ss::IfCondition>) {
-                if (const auto* f = std::get_if<SaveFlagCondition>(&s.condition))
-                    return "if " + std::string(save_flag_name(f->name)) + (f->value ? " true" : " false");
+                if (const auto* f = std::get_if<SaveFlagCondition>(&s.condition)) {
+                    const std::string flag(save_flag_name(f->name));
+                    return "if " + flag + (f->value ? " true" : " false");
+                }
                 return "if " + std::string(Condition::tag_names[s.condition.index()]);
             }
             if constexpr (std::is_same_v<T, ss::EndIf>) return "end_if";
@@ -381,7 +388,8 @@ std::string describe(const ScriptStep& step) {
             if constexpr (std::is_same_v<T, ss::PauseWorld>)
                 return std::string("pause_world ") + (s.value ? "true" : "false");
             if constexpr (std::is_same_v<T, ss::WaitPlayerLanded>) return "wait_player_landed";
-            if constexpr (std::is_same_v<T, ss::WaitEntityLanded>) return "wait_entity_landed " + quoted(s.name);
+            if constexpr (std::is_same_v<T, ss::WaitEntityLanded>)
+                return "wait_entity_landed " + quoted(s.name);
             if constexpr (std::is_same_v<T, ss::AllowSkip>) return "allow_skip";
             if constexpr (std::is_same_v<T, ss::FinishGame>) return "finish_game";
         },
@@ -392,7 +400,8 @@ std::vector<const DialogueLine*> all_lines() {
     std::vector<const DialogueLine*> lines;
     for (std::size_t i = 0; i < dialogue_script_count; ++i)
         for (const ScriptStep& step : script_steps(static_cast<DialogueScript>(i)))
-            if (const auto* line = std::get_if<script_step::Line>(&step)) lines.push_back(&line->line);
+            if (const auto* line = std::get_if<script_step::Line>(&step))
+                lines.push_back(&line->line);
     return lines;
 }
 
@@ -441,7 +450,8 @@ TEST(ScriptTables, AreBuiltOnceAndOutliveEveryCall) {
     // A running script keeps a view into its table across frames, level
     // changes and other scripts' lookups.
     const std::span<const ScriptStep> first = script_steps(S::beta_end);
-    for (std::size_t i = 0; i < dialogue_script_count; ++i) script_steps(static_cast<DialogueScript>(i));
+    for (std::size_t i = 0; i < dialogue_script_count; ++i)
+        script_steps(static_cast<DialogueScript>(i));
     const std::span<const ScriptStep> again = script_steps(S::beta_end);
     EXPECT_EQ(first.data(), again.data());
     EXPECT_EQ(first.size(), again.size());
@@ -466,7 +476,8 @@ TEST(ScriptTables, EveryLineFitsTheFontAndTheBubble) {
         // speaker stays in view; the fixed lines are as long as they are.
         if (fixed_texts.count(line->text)) continue;
         std::string wrapped = line->text;
-        wrap_text_by(wrapped, 600.0f, [](std::string_view s) { return 12.0f * static_cast<float>(s.size()); });
+        wrap_text_by(wrapped, 600.0f,
+                     [](std::string_view s) { return 12.0f * static_cast<float>(s.size()); });
         const auto bubble_lines = 1 + std::count(wrapped.begin(), wrapped.end(), '\n');
         EXPECT_LE(bubble_lines, 3);
     }
