@@ -49,35 +49,54 @@ bool software_renderer() {
 
 // The library stops the whole program when it finds no display. Ask the
 // display server first, so that a machine without one gets a clear error.
-// The X library is the one the window library loads anyway; it is reached at
-// run time so the build needs none of its headers.
-bool display_reachable() {
+// The connection that asks stays open until the window has its own: a server
+// that resets when its last client leaves (a plain `xvfb-run`) would
+// otherwise reset in the gap, and the window library, finding it mid-reset,
+// aborts the program. The X library is the one the window library loads
+// anyway; it is reached at run time so the build needs none of its headers.
+class DisplayHold {
+public:
+    DisplayHold() {
 #if defined(__linux__)
-    void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-    if (!x11) return true;  // not an X11 system: leave it to the library
-    using OpenDisplay = void* (*)(const char*);
-    using CloseDisplay = int (*)(void*);
-    const auto open_display = reinterpret_cast<OpenDisplay>(dlsym(x11, "XOpenDisplay"));
-    const auto close_display = reinterpret_cast<CloseDisplay>(dlsym(x11, "XCloseDisplay"));
-    bool reachable = true;
-    if (open_display && close_display) {
-        void* display = open_display(nullptr);
-        reachable = display != nullptr;
-        if (display) close_display(display);
-    }
-    dlclose(x11);
-    return reachable;
-#else
-    return true;
+        x11_ = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+        if (!x11_) return;  // not an X11 system: leave it to the library
+        using OpenDisplay = void* (*)(const char*);
+        const auto open_display = reinterpret_cast<OpenDisplay>(dlsym(x11_, "XOpenDisplay"));
+        close_display_ = reinterpret_cast<CloseDisplay>(dlsym(x11_, "XCloseDisplay"));
+        if (!open_display || !close_display_) return;
+        checked_ = true;
+        display_ = open_display(nullptr);
 #endif
-}
+    }
+    ~DisplayHold() {
+#if defined(__linux__)
+        if (display_) close_display_(display_);
+        if (x11_) dlclose(x11_);
+#endif
+    }
+    DisplayHold(const DisplayHold&) = delete;
+    DisplayHold& operator=(const DisplayHold&) = delete;
+
+    // False only when the X library answered that there is no display.
+    bool reachable() const { return !checked_ || display_ != nullptr; }
+
+private:
+    using CloseDisplay = int (*)(void*);
+    void* x11_ = nullptr;
+    CloseDisplay close_display_ = nullptr;
+    void* display_ = nullptr;
+    bool checked_ = false;
+};
 
 }  // namespace
 
 void init_window(int width, int height, std::string_view title) {
     detail::State& s = detail::state();
     if (s.window) return;
-    if (!display_reachable()) throw Error("NoDisplay");
+    // Held until the window below exists; the probe of the renderer opens and
+    // closes connections of its own in between.
+    const DisplayHold display;
+    if (!display.reachable()) throw Error("NoDisplay");
     // Mesa's CPU rasteriser starts a worker per core by default; for frames
     // this small their hand-offs cost more than they save (an idle menu used
     // 11% of a core with eight workers, 7% with two, while a busy frame stays
