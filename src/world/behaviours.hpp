@@ -50,6 +50,9 @@ bool beam_hits_moving_circle(Vector2 now, Vector2 before, float radius, Vector2 
 void update_spinner(Entity& e, World& world);
 void update_electro_orb(Entity& e, World& world);
 void update_electro_orb_shooter(Entity& e, World& world);
+// One frame of a spinner record: its own entity's, or the one a gamma carries.
+// The carrier's facing turns the centre.
+void update_spinner(Spinner& s, const Entity& carrier, World& world);
 
 // bosses.cpp
 void update_beta(Entity& e, World& world);
@@ -60,6 +63,8 @@ void update_alpha(Entity& e, World& world);
 void update_bomber(Entity& e, World& world);
 void update_bomb(Entity& e, World& world);
 void update_explosion_trap(Entity& e, World& world);
+// The four gates around a trap, queued with the trap as their parent.
+void spawn_explosion_trap_gates(const ExplosionTrap& trap, const Entity& trap_entity, World& world);
 
 // belts_titan.cpp
 void update_belt(Entity& e, World& world);

@@ -52,13 +52,13 @@ bool is_left_turn(Vector2 d, Vector2 p) {
     return !(cross > 0.0f);
 }
 
-static float reduce_angle(float x) {
+float wrap_angle(float x) {
     if (x >= 0.0f) return std::fmod(x, TAU_F);
     return std::fmod(std::fmod(x, TAU_F) + TAU_F, TAU_F);
 }
 
 float angle_delta(float a, float b) {
-    float d = reduce_angle(b) - reduce_angle(a);
+    float d = wrap_angle(b) - wrap_angle(a);
     if (d > PI_F) return d - TAU_F;
     if (d < -PI_F) return d + TAU_F;
     return d;

@@ -30,6 +30,9 @@ float distance_sq(Vector2 a, Vector2 b);
 // True when p points left of d on screen (y down) or along it, or when the
 // cross product is not a number.
 bool is_left_turn(Vector2 d, Vector2 p);
+// x modulo a full turn, in [0, 2pi) also for negative x; NaN and infinity
+// give NaN.
+float wrap_angle(float x);
 // Signed shortest turn from a to b, in [-pi, pi].
 float angle_delta(float a, float b);
 float sign_of_flag(bool f);

@@ -4,6 +4,7 @@
 
 #include "levelfile/union_access.hpp"
 #include "core/error.hpp"
+#include "world/behaviours.hpp"
 #include "world/camera_state.hpp"
 #include "world/entity_queries.hpp"
 #include "world/geometry.hpp"
@@ -133,13 +134,17 @@ static void spawn_init_belt(const Belt& belt, const Entity& e, World& world) {
 }
 
 static void spawn_init_bomb(Bomb& b, Entity& e) {
-    Vector2 v{(b.target.x - b.pos.x) / b.delay, (b.target.y - b.pos.y) / b.delay};
+    const Vector2 offset = vec_sub(b.target, b.pos);
+    const Vector2 v{offset.x / b.delay, offset.y / b.delay};
     float speed = vec_length(v);
     if (std::isnan(speed)) speed = 500.0f;
     Vector2 dir = vec_normalize(v);
-    // A zero delay leaves the direction to the target as the only course.
-    if (!std::isfinite(dir.x) || !std::isfinite(dir.y)) dir = vec_normalize(vec_sub(b.target, b.pos));
+    // A zero delay asks for an endless speed, which the limit holds at 500:
+    // the course is the plain direction to the target.
+    if (!std::isfinite(v.x) || !std::isfinite(v.y)) dir = vec_normalize(offset);
     e.vel = vec_scale(dir, std::fmin(speed, 500.0f));
+    // A target beyond the largest float leaves no course to fly.
+    if (!std::isfinite(e.vel.x) || !std::isfinite(e.vel.y)) e.vel = {0.0f, 0.0f};
     b.delay = distance(b.pos, b.target) / vec_length(e.vel);
     // A bomb already at its target has no flight: it goes off at once.
     if (std::isnan(b.delay)) b.delay = 0.0f;
@@ -222,16 +227,7 @@ static void spawn_init_gamma(Gamma& g) {
 }
 
 static void spawn_init_explosion_trap(const ExplosionTrap& t, const Entity& e, World& world) {
-    for (int k = 0; k < 4; ++k) {
-        float theta = static_cast<float>(k) * PI_F / 2.0f;
-        Vector2 c = vec_add(t.pos, vec_rotate({t.gate_radius, 0.0f}, theta));
-        Gate g;
-        g.a = vec_add(c, vec_rotate({t.gate_length / 2.0f, 0.0f}, theta + PI_F / 2.0f));
-        g.b = vec_add(c, vec_rotate({t.gate_length / 2.0f, 0.0f}, theta - PI_F / 2.0f));
-        Entity gate = new_entity(g);
-        gate.parent_id = e.id;
-        world.spawn_queue.push_back(std::move(gate));
-    }
+    spawn_explosion_trap_gates(t, e, world);
 }
 
 void spawn_init_entity(Entity& e, World& world) {
