@@ -1,0 +1,59 @@
+// Plays the shipped level files without a display: a World built from a Save
+// that names a level of the source tree's levels/ folder, with the real
+// dialogue tables, a fixed seed and a scripted hand and keyboard.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "world/entity_queries.hpp"
+#include "world/lookups.hpp"
+#include "world/world.hpp"
+#include "world/world_step.hpp"
+
+// The levels/ folder of the source tree, which the build copies beside the game.
+std::filesystem::path shipped_levels_dir();
+// Every level file under levels/, as the game names them ("tutorial/1-box.zon"), sorted.
+std::vector<std::string> shipped_level_names();
+
+// A Save at the given level and spawn point, as a playthrough has it once
+// the simulations have handed out the aids: anchors, health and the jump
+// prompt shown, the trajectory preview off. Story flags are all false.
+Save story_save(std::string level, std::string spawn);
+
+struct LevelPlay {
+    explicit LevelPlay(Save save, std::uint64_t seed = 12345);
+    LevelPlay(const LevelPlay&) = delete;
+    LevelPlay& operator=(const LevelPlay&) = delete;
+
+    // Loads a simulation in place of the story level, as its pause-menu
+    // button does.
+    void start_simulation(const std::string& level);
+
+    // One frame with the keys and the hand as they stand. Keys that count
+    // only in the frame they go down (jump, talk, confirm, store, release,
+    // escape) and the mouse button's edges are cleared afterwards; held keys
+    // (up, down, fast forward) and a held button stay.
+    StepResult step();
+    void steps(int n);
+    // Presses Enter every other frame until no script runs; false when one
+    // still runs after max_frames.
+    bool finish_dialogue(int max_frames = 20000);
+    // Enter pressed in the next frame, for talking and for the dialogue.
+    void press_enter() { keys.talk = keys.confirm = true; }
+
+    // The hand: point at a world position; press, hold and let go of the left button.
+    void point_at(Vector2 world_position) { mouse.world_position = world_position; }
+    void press_left() { mouse.press_left(); }
+    void release_left() { mouse.release_left(); }
+
+    Entity* named(const std::string& name) { return find_entity_by_name(world, name); }
+    Player& player() { return world.player; }
+
+    InputState keys;
+    ScriptedPointer mouse;
+    World world;
+};
