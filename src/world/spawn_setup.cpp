@@ -4,6 +4,7 @@
 
 #include "levelfile/union_access.hpp"
 #include "core/error.hpp"
+#include "world/behaviours.hpp"
 #include "world/camera_state.hpp"
 #include "world/entity_queries.hpp"
 #include "world/geometry.hpp"
@@ -72,15 +73,11 @@ static void spawn_init_group(Group& g, Entity& e, World& world) {
     e.dead = true;
 }
 
-static float room_zoom(Rectangle view) {
-    return std::fmin(1500.0f / view.width, 1000.0f / view.height);
-}
-
 static void spawn_init_camera_room(CameraRoom& room, World& world) {
     if (!room.trigger) room.trigger = room.view;
     if (point_in_rect(*room.trigger, world.player.pos)) {
         snap_camera_room(world.camera, room.view);
-        set_camera_zoom(world.camera, room_zoom(room.view));
+        set_camera_zoom(world.camera, camera_room_zoom(room.view));
     }
 }
 
@@ -156,15 +153,9 @@ static void spawn_init_malfunctioning_drone(MalfunctioningDrone& d, World& world
     for (int i = 0; i < 60; ++i) d.path.push_back(random_point_in_rect(world.rng, d.rect));
 }
 
-static void update_gravity_switcher_once(GravitySwitcher& g, World& world) {
-    if (!point_in_rect(g.zone, world.player.pos)) return;
-    world.player.gravity = g.gravity;
-    if (!g.inited) world.camera.gravity = g.gravity;
-}
-
-static void spawn_init_gravity_switcher(GravitySwitcher& g, World& world) {
-    update_gravity_switcher_once(g, world);
-    g.inited = true;
+static void spawn_init_gravity_switcher(Entity& e, World& world) {
+    update_gravity_switcher(e, world);
+    kind_as<GravitySwitcher>(e).inited = true;
 }
 
 static Entity* find_wall(World& world, const std::string& name) {
@@ -265,7 +256,7 @@ void spawn_init_entity(Entity& e, World& world) {
             g.orig_count = g.count;
             return;
         }
-        case K::gravity_switcher: spawn_init_gravity_switcher(kind_as<GravitySwitcher>(e), world); return;
+        case K::gravity_switcher: spawn_init_gravity_switcher(e, world); return;
         case K::titan_game: spawn_init_titan_game(kind_as<TitanGame>(e), e, world); return;
         case K::gamma: spawn_init_gamma(kind_as<Gamma>(e)); return;
         case K::accel_spinner: kind_as<AccelSpinner>(e).angle *= TAU_F; return;
