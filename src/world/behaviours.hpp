@@ -69,6 +69,9 @@ void update_explosion_trap(Entity& e, World& world);
 // belts_titan.cpp
 void update_belt(Entity& e, World& world);
 void update_titan_game(Entity& e, World& world);
+// Where along its spacing a belt's row stands: `offset` modulo `spacing`, in
+// [0, spacing), also for a negative offset; 0 for one that is no number.
+float belt_phase(float offset, float spacing);
 
 // goals_chasers_drones.cpp
 void update_goal_generator(Entity& e, World& world);

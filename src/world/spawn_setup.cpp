@@ -116,9 +116,7 @@ static void spawn_init_belt(const Belt& belt, const Entity& e, World& world) {
     // A spacing that is not a positive number would never advance along the
     // belt; such a belt carries nothing.
     if (!(belt.spacing > 0.0f)) return;
-    float start = std::fmod(belt.offset, belt.spacing);
-    if (start < 0.0f) start += belt.spacing;
-    if (!(start < belt.spacing)) start = 0.0f;
+    float start = belt_phase(belt.offset, belt.spacing);
     float length = distance(belt.a, belt.b);
     int placed = 0;
     for (float d = start; d < length && placed < MAX_BELT_ITEMS; ++placed) {
@@ -158,7 +156,7 @@ static void spawn_init_gravity_switcher(Entity& e, World& world) {
     kind_as<GravitySwitcher>(e).inited = true;
 }
 
-static Entity* find_wall(World& world, const std::string& name) {
+Entity* find_wall_named(World& world, const std::string& name) {
     Entity* e = find_entity_by_name(world, name);
     if (!e || kind_tag(*e) != K::wall) return nullptr;
     return e;
@@ -166,25 +164,25 @@ static Entity* find_wall(World& world, const std::string& name) {
 
 void set_walls_goal_value(const TitanGame& game, World& world, std::int8_t value) {
     for (const auto& name : game.goal_names) {
-        if (Entity* w = find_wall(world, name)) kind_as<Wall>(*w).titan_game_value = value;
+        if (Entity* w = find_wall_named(world, name)) kind_as<Wall>(*w).titan_game_value = value;
     }
 }
 
-void pick_random_goal_wall(const TitanGame& game, World& world) {
+bool pick_random_goal_wall(const TitanGame& game, World& world) {
     // Draws names until one belongs to a wall that is not a goal yet. When no
     // such wall exists the draw could never end, so nothing is picked.
     bool any_free = false;
     for (const auto& name : game.goal_names) {
-        Entity* w = find_wall(world, name);
+        Entity* w = find_wall_named(world, name);
         if (w && kind_as<Wall>(*w).titan_game_value <= 0) any_free = true;
     }
-    if (!any_free) return;
+    if (!any_free) return false;
     for (;;) {
         const auto& name = game.goal_names[world.rng.next_below(game.goal_names.size())];
-        Entity* w = find_wall(world, name);
+        Entity* w = find_wall_named(world, name);
         if (w && kind_as<Wall>(*w).titan_game_value <= 0) {
             kind_as<Wall>(*w).titan_game_value = 1;
-            return;
+            return true;
         }
     }
 }
