@@ -93,4 +93,6 @@ void begin_mode_2d(const Camera2D& camera) {
 
 void end_mode_2d() { detail::state().camera.reset(); }
 
+float current_zoom() { return detail::current_scale(); }
+
 }  // namespace platform

@@ -101,6 +101,9 @@ Vector2 get_mouse_position();
 // through the camera (see camera_math.hpp for the transform).
 void begin_mode_2d(const Camera2D& camera);
 void end_mode_2d();
+// Screen pixels per current unit: the size of the active camera's zoom, or 1
+// outside a 2D mode. Widths meant to look the same at any zoom divide by it.
+float current_zoom();
 
 // ---- Shapes -----------------------------------------------------------------
 

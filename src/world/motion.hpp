@@ -41,6 +41,10 @@ struct WallHit {
 
 MoveResult move_with_collisions(World& world, Mover mover);
 MoveResult move_player_step(Player& player, World& world, Vector2 step, bool bounce);
+// The same move for a copy of the craft, as forecasts make: the craft counts
+// no goal hits, so the World is only read; a deadly wall hurts the copy.
+// True when the copy touched a wall.
+bool move_player_copy_step(Player& copy, const World& world, Vector2 step, bool bounce);
 // Where a circle moving from p to q first comes within radius + margin of the
 // segment a-b (the margin grows as the path grazes the wall).
 std::optional<Vector2> sweep_circle_against_segment(Vector2 p, Vector2 q, float radius, Vector2 a,
