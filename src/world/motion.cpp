@@ -1,5 +1,6 @@
 #include "world/motion.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <optional>
@@ -51,6 +52,24 @@ static Vector2 wall_offset(const Entity& wall, float dt) {
     return is_finite(off) ? off : Vector2{0.0f, 0.0f};
 }
 
+bool sweep_may_reach(Vector2 p, Vector2 q, float radius, Vector2 a, Vector2 b, float margin) {
+    if (!is_finite(p) || !is_finite(q) || !is_finite(a) || !is_finite(b) || !std::isfinite(radius) ||
+        !std::isfinite(margin)) {
+        return true;
+    }
+    // The sweep's segment runs from p to at most this far beyond q, and
+    // computing that end rounds by a few float steps of the coordinates.
+    const float reach = std::fabs(radius) + std::fabs(margin) / MIN_GRAZE_SINE;
+    const float slack =
+        1e-5f * (std::fabs(p.x) + std::fabs(p.y) + std::fabs(q.x) + std::fabs(q.y) + reach) + 1e-3f;
+    const float grow = reach + slack;
+    const bool x_apart = std::max(a.x, b.x) < std::min(p.x, q.x) - grow ||
+                         std::min(a.x, b.x) > std::max(p.x, q.x) + grow;
+    const bool y_apart = std::max(a.y, b.y) < std::min(p.y, q.y) - grow ||
+                         std::min(a.y, b.y) > std::max(p.y, q.y) + grow;
+    return !(x_apart && y_apart);
+}
+
 namespace {
 
 // A sweep's walls as indices into the entity list, so the scan itself only
@@ -80,7 +99,11 @@ WallScan scan_walls(const World& world, Vector2 p, Vector2 q, float radius, Touc
         float margin = w.deadly ? 0.0f : WALL_MARGIN;
         Vector2 a = vec_sub(w.a, off);
         Vector2 b = vec_sub(w.b, off);
-        auto c = sweep_circle_against_segment(p, vec_sub(end, off), radius, a, b, margin);
+        Vector2 q_off = vec_sub(end, off);
+        // Most walls lie far from a short step: the trigonometry of the full
+        // test is spent only on those it may reach.
+        if (!sweep_may_reach(p, q_off, radius, a, b, margin)) continue;
+        auto c = sweep_circle_against_segment(p, q_off, radius, a, b, margin);
         if (!c) continue;
         if (w.deadly) h.hazard = i;
         if (w.block_movement) {
