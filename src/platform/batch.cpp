@@ -46,8 +46,6 @@ void push_vertex(Vector2 screen, Color color, sf::Vector2f uv) {
     state().batch.vertices.emplace_back(sf::Vector2f(screen.x, screen.y), to_sf(color), uv);
 }
 
-const sf::Texture* shape_texture() { return state().atlas.get(); }
-
 void push_screen_triangle(Vector2 a, Vector2 b, Vector2 c, Color color) {
     const State& s = state();
     const Vector2 corners[3] = {a, b, c};

@@ -90,8 +90,6 @@ Vector2 to_screen(Vector2 p);
 float current_scale();
 
 void use_texture(const sf::Texture* texture);
-// The texture shapes draw with (the atlas, or none before it exists).
-const sf::Texture* shape_texture();
 void push_vertex(Vector2 screen, Color color, sf::Vector2f uv = {});
 // True when every point lies beyond the same edge of the window, so that
 // nothing between them can show (a point that is no number never does).

@@ -42,8 +42,6 @@ void make_atlas() {
     square.create(WHITE_SIDE, WHITE_SIDE, sf::Color::White);
     atlas->update(square, static_cast<unsigned>(white->x), static_cast<unsigned>(white->y));
     s.white_uv = {static_cast<float>(white->x) + WHITE_SIDE / 2.0f, static_cast<float>(white->y) + WHITE_SIDE / 2.0f};
-    // Batches gathered so far drew without a texture: draw them as they were.
-    detail::flush_batch();
     s.atlas = std::move(atlas);
 }
 
