@@ -25,7 +25,16 @@ printf '.{ .playthrough_start = 1700000000, .level = "heavy.zon", .spawn = "star
 cd "$work"
 TETHRANE_FRAME_LOG="$work/frames.log" ASAN_OPTIONS=detect_leaks=0 ./tethrane >/dev/null 2>"$work/stderr.log" &
 pid=$!
-trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null || true; rm -rf "$work"' EXIT
+finish() {
+  if ! kill -0 $pid 2>/dev/null; then
+    echo "the game ended early:" >&2
+    grep -v '^ALSA\|^AL lib' "$work/stderr.log" | tail -5 >&2
+  fi
+  kill $pid 2>/dev/null
+  wait $pid 2>/dev/null || true
+  rm -rf "$work"
+}
+trap finish EXIT
 wid=$(timeout 30 xdotool search --sync --name '^tethrane$' | head -1)
 xdotool windowmove "$wid" 0 0
 sleep 1
@@ -34,7 +43,6 @@ xdotool key --window "$wid" 1; sleep 0.5
 # The mouse near the craft: a target ring, an orbit circle and the hints.
 xdotool mousemove --window "$wid" 800 420
 sleep 2
-kill -0 $pid || { cat "$work/stderr.log"; exit 1; }
 first=$(wc -l <frames.log)
 ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
 before=$(ticks)
