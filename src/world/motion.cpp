@@ -44,34 +44,64 @@ void count_wall_goal_hit(Entity& wall, Entity& mover_entity) {
 
 // How far a wall moves this frame. A velocity that is no number (or one that
 // overflows) would carry NaN into the wall's ends; such a wall stands still.
-static Vector2 wall_offset(const Entity& wall, float dt) {
+Vector2 wall_step(const Entity& wall, float dt) {
     Vector2 off = vec_scale(wall.vel, dt);
     return is_finite(off) ? off : Vector2{0.0f, 0.0f};
+}
+
+void moved_wall_ends(const Wall& wall, Vector2 off, Vector2& a, Vector2& b) {
+    Vector2 na = vec_add(wall.a, off);
+    Vector2 nb = vec_add(wall.b, off);
+    // A wall driven past the largest float stops where it is.
+    bool overflows = (is_finite(wall.a) && !is_finite(na)) || (is_finite(wall.b) && !is_finite(nb));
+    a = overflows ? wall.a : na;
+    b = overflows ? wall.b : nb;
+}
+
+// One wall of a contact search; true when it moved the search's end (a
+// blocking wall touched nearer than the best contact so far).
+static bool test_wall_hit(Entity& e, WallHit& h, Vector2 p, Vector2 q, float radius, Entity* mover_entity,
+                          float dt) {
+    if (kind_tag(e) != EntityKind::Tag::wall) return false;
+    const auto& w = kind_as<Wall>(e);
+    if (!w.block_movement && !w.deadly) return false;
+    Vector2 off = wall_step(e, dt);
+    Vector2 end = h.hit ? h.contact : q;
+    float margin = w.deadly ? 0.0f : WALL_MARGIN;
+    Vector2 a = vec_sub(w.a, off);
+    Vector2 b = vec_sub(w.b, off);
+    auto c = sweep_circle_against_segment(p, vec_sub(end, off), radius, a, b, margin);
+    if (!c) return false;
+    if (w.deadly) h.hazard = &e;
+    if (w.block_movement) {
+        h.hit = true;
+        h.wall_a = a;
+        h.wall_b = b;
+        h.contact = vec_add(*c, off);
+    }
+    if (mover_entity) count_wall_goal_hit(e, *mover_entity);
+    return w.block_movement;
 }
 
 WallHit first_wall_hit(World& world, Vector2 p, Vector2 q, float radius, Entity* mover_entity) {
     WallHit h;
     float dt = compute_time_step(world);
-    for (auto& e : world.entities) {
-        if (kind_tag(e) != EntityKind::Tag::wall) continue;
-        const auto& w = kind_as<Wall>(e);
-        if (!w.block_movement && !w.deadly) continue;
-        Vector2 off = wall_offset(e, dt);
-        Vector2 end = h.hit ? h.contact : q;
-        float margin = w.deadly ? 0.0f : WALL_MARGIN;
-        Vector2 a = vec_sub(w.a, off);
-        Vector2 b = vec_sub(w.b, off);
-        auto c = sweep_circle_against_segment(p, vec_sub(end, off), radius, a, b, margin);
-        if (!c) continue;
-        if (w.deadly) h.hazard = &e;
-        if (w.block_movement) {
-            h.hit = true;
-            h.wall_a = a;
-            h.wall_b = b;
-            h.contact = vec_add(*c, off);
+    const WallGrid& grid = world.wall_grid;
+    if (grid.usable(world, dt) && std::isfinite(radius)) {
+        // The contact distance along a path lies between the radius (deadly
+        // walls) and the radius plus the widest grazing margin.
+        double ext_min = radius;
+        double ext_max = double(radius) + double(WALL_MARGIN) / double(MIN_GRAZE_SINE) + 1e-3;
+        grid.query_path(p, q, ext_min, ext_max);
+        for (std::size_t w = grid.next(0); w != WallGrid::npos; w = grid.next(w + 1)) {
+            Entity& e = world.entities[grid.entity_index(w)];
+            // A nearer contact shortens the search: ask again for the walls
+            // after this one.
+            if (test_wall_hit(e, h, p, q, radius, mover_entity, dt)) grid.query_path(p, h.contact, ext_min, ext_max);
         }
-        if (mover_entity) count_wall_goal_hit(e, *mover_entity);
+        return h;
     }
+    for (auto& e : world.entities) test_wall_hit(e, h, p, q, radius, mover_entity, dt);
     return h;
 }
 
@@ -191,15 +221,7 @@ void update_entity_motion(Entity& e, World& world) {
     if (Vector2* prev = entity_prev_pos_ptr(e)) *prev = *entity_pos_ptr(e);
     if (kind_tag(e) == EntityKind::Tag::wall) {
         auto& w = kind_as<Wall>(e);
-        Vector2 off = wall_offset(e, dt);
-        Vector2 a = vec_add(w.a, off);
-        Vector2 b = vec_add(w.b, off);
-        // A wall driven past the largest float stops where it is.
-        bool overflows = (is_finite(w.a) && !is_finite(a)) || (is_finite(w.b) && !is_finite(b));
-        if (!overflows) {
-            w.a = a;
-            w.b = b;
-        }
+        moved_wall_ends(w, wall_step(e, dt), w.a, w.b);
         return;
     }
     Vector2* pos = entity_pos_ptr(e);

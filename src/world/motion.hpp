@@ -46,6 +46,12 @@ MoveResult move_player_step(Player& player, World& world, Vector2 step, bool bou
 std::optional<Vector2> sweep_circle_against_segment(Vector2 p, Vector2 q, float radius, Vector2 a,
                                                     Vector2 b, float margin);
 WallHit first_wall_hit(World& world, Vector2 p, Vector2 q, float radius, Entity* mover_entity);
+// How far a wall moves this frame: its velocity times dt, or nothing when that
+// is no number.
+Vector2 wall_step(const Entity& wall, float dt);
+// The ends of a wall after its move by `off`; a move past the largest float
+// leaves them where they are.
+void moved_wall_ends(const Wall& wall, Vector2 off, Vector2& a, Vector2& b);
 Mover reflect_off_wall(const Mover& mover, const WallHit& hit);
 void count_wall_goal_hit(Entity& wall, Entity& mover_entity);
 void apply_gravity(const Gravity& gravity, Vector2 pos, Vector2& vel, float dt);

@@ -1,0 +1,110 @@
+// A broad phase for the wall searches of one entity pass: the craft's and
+// every entity's swept moves and the beams stopped by walls each ask about a
+// handful of walls instead of walking the whole entity list.
+//
+// It must never change a result. A wall is left out of a search only when the
+// segment crossing test, as the game computes it in single precision, cannot
+// report a crossing with it. That test bounds a crossing's x by both segments'
+// x ranges, but reads y off each segment's line through its slope and
+// intercept; for a steep segment far from the origin the rounding of that
+// intercept is large. So every segment's reach is its box widened in x by the
+// rounding of a computed x and in y by the rounding of its own line, and two
+// segments whose reaches share no cell of the grid never cross.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "levelfile/entity.hpp"
+
+struct World;
+
+// A closed box in double precision; an empty or unbounded side is allowed.
+struct ReachBox {
+    double x0 = 0.0, x1 = 0.0, y0 = 0.0, y1 = 0.0;
+};
+
+// Where a crossing of the segment a-b with any other segment can be reported.
+ReachBox segment_reach(Vector2 a, Vector2 b);
+// The same for every path the swept-circle test may cast from p toward e:
+// the end may be shifted by up to (mx, my) and the path is extended beyond
+// it by a distance between ext_min and ext_max (a negative one shortens it).
+ReachBox swept_reach(Vector2 p, Vector2 e, double ext_min, double ext_max, double mx, double my);
+bool reaches_overlap(const ReachBox& a, const ReachBox& b);
+
+// Whether `sweep_circle_against_segment(p, q, radius, a, b, 0)` can find a
+// contact. False only when it certainly finds none.
+bool sweep_may_touch(Vector2 p, Vector2 q, float radius, Vector2 a, Vector2 b);
+
+// A uniform grid of bitsets over the walls' reaches, laid out at the start of
+// each entity pass and reused without allocation while the list keeps its
+// storage. Bits are walls in list order, so a search visits its candidates in
+// the order the plain loop would.
+class WallGrid {
+public:
+    // Off for a reference run that walks every wall.
+    bool enabled = true;
+
+    // Lays the grid out for the pass about to run and turns it on.
+    void begin_pass(const World& world);
+    // Turns it off: the spawn step and everything outside a pass change the
+    // entity list, and they search the plain way.
+    void end_pass() { active_ = false; }
+
+    // Whether searches may use the grid now.
+    bool usable(const World& world, float dt) const;
+
+    // Candidates for a swept move from p toward e (see swept_reach); the
+    // result stays valid until the next query.
+    void query_path(Vector2 p, Vector2 e, double ext_min, double ext_max) const;
+    // Candidates for a beam that runs along the segment a-b.
+    void query_segment(Vector2 a, Vector2 b) const;
+    // The first candidate wall at or after ordinal `from`, or npos.
+    std::size_t next(std::size_t from) const;
+    std::size_t entity_index(std::size_t ordinal) const { return wall_entity_[ordinal]; }
+
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+private:
+    void clear_scratch() const;
+    void or_cells(const std::vector<std::uint64_t>& layer, int c, int r0, int r1) const;
+    void or_box(const std::vector<std::uint64_t>& layer, const ReachBox& box) const;
+    int column_of(double x) const;
+    int row_of(double y) const;
+    template <class Visit>
+    void walk_segment(Vector2 a, Vector2 b, Visit&& visit) const;
+
+    bool active_ = false;
+    const Entity* data_ = nullptr;
+    std::size_t size_ = 0;
+    float dt_ = 0.0f;
+
+    std::vector<std::uint32_t> wall_entity_;  // ordinal -> index in the entity list
+    std::size_t words_ = 0;                   // 64-bit words per bitset
+    int nx_ = 1, ny_ = 1;
+    double x0_ = 0.0, y0_ = 0.0, cell_ = 1.0;
+    // Walls that stand still this pass, walls that move, and walls whose
+    // reach is not bounded (ends that are no numbers): searched always.
+    std::vector<std::uint64_t> still_;
+    std::vector<std::uint64_t> moving_;
+    std::vector<std::uint64_t> always_;
+    bool any_moving_ = false;
+    double move_x_ = 0.0, move_y_ = 0.0;  // largest shift of a moving wall this pass
+    std::vector<ReachBox> reach_;  // per wall, reused between passes
+    std::vector<std::uint8_t> moving_flag_;
+    mutable std::vector<std::uint64_t> scratch_;
+};
+
+// Lays the grid out at the start of an entity pass and turns it off at the
+// end, also when the pass stops with an error.
+class WallPassScope {
+public:
+    explicit WallPassScope(World& world);
+    ~WallPassScope();
+    WallPassScope(const WallPassScope&) = delete;
+    WallPassScope& operator=(const WallPassScope&) = delete;
+
+private:
+    World& world_;
+};
