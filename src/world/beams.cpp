@@ -30,69 +30,91 @@ bool cut_beam(const Entity& e, Vector2 origin, Vector2& end) {
     return true;
 }
 
-// Whether the beam's bearing test can hold: the centre must lie within a
-// quarter turn of both beam directions and strictly between them. The exact
-// test reads angles off atan2 and fmod; this one only rules out centres that
-// are clearly on one side of both directions, or clearly behind either, so it
-// never answers no where the exact test would answer yes.
-bool bearing_may_lie_between(Vector2 origin, float angle_after, float angle_before, Vector2 centre) {
-    double vx = double(centre.x) - origin.x, vy = double(centre.y) - origin.y;
+// One frame of a turning beam, as every circle is tested against it: the end
+// it reaches at its angle before the turn and both directions, worked out
+// once.
+struct BeamSweep {
+    Vector2 origin;
+    Vector2 end;
+    float angle_after;
+    float angle_before;
+    SweepTarget target;
+    // The directions as the exact test reduces them (fmod by the
+    // single-precision full turn), so that long-running beams agree.
+    double before_x = 0, before_y = 0, after_x = 0, after_y = 0;
+    bool directions = false;
+};
+
+float reduce(float a) { return a >= 0.0f ? std::fmod(a, TAU_F) : std::fmod(std::fmod(a, TAU_F) + TAU_F, TAU_F); }
+
+BeamSweep beam_sweep(Vector2 origin, Vector2 end_before, float angle_after, float angle_before) {
+    BeamSweep s{origin, end_before, angle_after, angle_before, sweep_target(origin, end_before)};
+    double a0 = reduce(angle_before), a1 = reduce(angle_after);
+    if (std::isfinite(a0) && std::isfinite(a1)) {
+        s.before_x = std::cos(a0), s.before_y = std::sin(a0);
+        s.after_x = std::cos(a1), s.after_y = std::sin(a1);
+        s.directions = true;
+    }
+    return s;
+}
+
+// Whether the bearing test can hold: the centre must lie within a quarter
+// turn of both beam directions and strictly between them. The exact test
+// reads angles off atan2 and fmod to within a few millionths of a radian;
+// this one only rules out centres clearly on one side of both directions, or
+// clearly behind either.
+bool bearing_may_lie_between(const BeamSweep& s, Vector2 centre) {
+    if (!s.directions) return true;
+    double vx = double(centre.x) - s.origin.x, vy = double(centre.y) - s.origin.y;
     double len = std::sqrt(vx * vx + vy * vy);
     if (!(len > 0.0) || !std::isfinite(len)) return true;
-    // The exact test reduces the angles with fmod by the single-precision
-    // full turn; do the same so that long-running beams agree.
-    auto reduce = [](float a) { return a >= 0.0f ? std::fmod(a, TAU_F) : std::fmod(std::fmod(a, TAU_F) + TAU_F, TAU_F); };
-    double a0 = reduce(angle_before), a1 = reduce(angle_after);
-    if (!std::isfinite(a0) || !std::isfinite(a1)) return true;
     double margin = 1e-4 * len;
-    double cross0 = std::cos(a0) * vy - std::sin(a0) * vx;
-    double cross1 = std::cos(a1) * vy - std::sin(a1) * vx;
-    double dot0 = std::cos(a0) * vx + std::sin(a0) * vy;
-    double dot1 = std::cos(a1) * vx + std::sin(a1) * vy;
+    double cross0 = s.before_x * vy - s.before_y * vx;
+    double cross1 = s.after_x * vy - s.after_y * vx;
+    double dot0 = s.before_x * vx + s.before_y * vy;
+    double dot1 = s.after_x * vx + s.after_y * vy;
     if (dot0 < -margin || dot1 < -margin) return false;
     if (cross0 > margin && cross1 > margin) return false;
     if (cross0 < -margin && cross1 < -margin) return false;
     return true;
 }
 
-// laser_hits_circle with the beam's end for the angle before already cast:
-// one turning beam tests the craft and every enemy against the same end.
-bool beam_end_hits_circle(const World& world, Vector2 origin, Vector2 end_before, float angle_after,
-                          float angle_before, Vector2 now, Vector2 before, float radius) {
+bool beam_hits(const World& world, const BeamSweep& s, Vector2 now, Vector2 before, float radius) {
     // A circle that moves into the beam.
-    if (sweep_may_touch(before, now, radius, origin, end_before) &&
-        sweep_circle_against_segment(before, now, radius, origin, end_before, 0.0f)) {
+    if (sweep_may_touch(s.target, before, now, radius) &&
+        sweep_circle_against_segment(before, now, radius, s.origin, s.end, 0.0f)) {
         return true;
     }
     // A beam that sweeps over the circle's centre, unless a wall shields it.
-    if (!bearing_may_lie_between(origin, angle_after, angle_before, now)) return false;
-    float bearing = angle_to(origin, now);
-    float d_before = angle_delta(angle_before, bearing);
-    float d_after = angle_delta(angle_after, bearing);
+    if (!bearing_may_lie_between(s, now)) return false;
+    float bearing = angle_to(s.origin, now);
+    float d_before = angle_delta(s.angle_before, bearing);
+    float d_after = angle_delta(s.angle_after, bearing);
     if (!(d_after * d_before < 0.0f)) return false;
     if (!(std::fabs(d_after) < HALF_PI_F) || !(std::fabs(d_before) < HALF_PI_F)) return false;
-    return distance(origin, now) <= distance(origin, laser_end_point(world, origin, bearing));
+    return distance(s.origin, now) <= distance(s.origin, laser_end_point(world, s.origin, bearing));
+}
+
+void hit_enemy(const World& world, const BeamSweep& s, Entity& other) {
+    if (!is_enemy_kind(other)) return;
+    auto p = entity_position(other);
+    auto r = entity_radius(other);
+    if (!p || !r) return;
+    // The velocity taken as one second of travel gives the path to sweep.
+    if (beam_hits(world, s, *p, vec_sub(*p, other.vel), *r)) other.dead = true;
 }
 
 // The craft and every enemy that this frame's beam (angle_before to
 // angle_after) reaches: the craft takes a hit, enemies are removed.
 void sweep_beam(World& world, Vector2 origin, float angle_after, float angle_before) {
-    Vector2 end = laser_end_point(world, origin, angle_before);
+    BeamSweep s = beam_sweep(origin, laser_end_point(world, origin, angle_before), angle_after, angle_before);
     Player& craft = world.player;
-    if (beam_end_hits_circle(world, origin, end, angle_after, angle_before, craft.pos, craft.prev_pos,
-                             PLAYER_RADIUS)) {
-        take_player_damage(craft);
-    }
-    for (Entity& other : world.entities) {
-        if (!is_enemy_kind(other)) continue;
-        auto p = entity_position(other);
-        auto r = entity_radius(other);
-        if (!p || !r) continue;
-        // The velocity taken as one second of travel gives the path to sweep.
-        if (beam_end_hits_circle(world, origin, end, angle_after, angle_before, *p, vec_sub(*p, other.vel),
-                                 *r)) {
-            other.dead = true;
-        }
+    if (beam_hits(world, s, craft.pos, craft.prev_pos, PLAYER_RADIUS)) take_player_damage(craft);
+    const WallGrid& grid = world.wall_grid;
+    if (grid.usable(world, compute_time_step(world))) {
+        for (std::uint32_t i : grid.beam_targets()) hit_enemy(world, s, world.entities[i]);
+    } else {
+        for (Entity& other : world.entities) hit_enemy(world, s, other);
     }
 }
 
@@ -115,8 +137,8 @@ Vector2 laser_end_point(const World& world, Vector2 origin, float angle) {
 
 bool laser_hits_circle(const World& world, Vector2 origin, float angle_after, float angle_before,
                        Vector2 now, Vector2 before, float radius) {
-    return beam_end_hits_circle(world, origin, laser_end_point(world, origin, angle_before), angle_after,
-                                angle_before, now, before, radius);
+    BeamSweep s = beam_sweep(origin, laser_end_point(world, origin, angle_before), angle_after, angle_before);
+    return beam_hits(world, s, now, before, radius);
 }
 
 void update_rotating_laser(Entity& e, World& world) {

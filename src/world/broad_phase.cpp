@@ -6,6 +6,7 @@
 
 #include "world/entity_queries.hpp"
 #include "world/geometry.hpp"
+#include "world/lookups.hpp"
 #include "world/motion.hpp"
 #include "world/world.hpp"
 
@@ -102,20 +103,68 @@ bool sweep_may_touch(Vector2 p, Vector2 q, float radius, Vector2 a, Vector2 b) {
     return reaches_overlap(swept_reach(p, q, radius, radius, 0.0, 0.0), segment_reach(a, b));
 }
 
+SweepTarget sweep_target(Vector2 a, Vector2 b) {
+    SweepTarget t;
+    t.a = a;
+    t.b = b;
+    if (!finite(a) || !finite(b)) return t;
+    if (std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y)}) > HUGE_COORD) return t;
+    double sx, sy;
+    segment_pads(a, b, sx, sy);
+    if (!std::isfinite(sy)) return t;
+    double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+    t.length = std::sqrt(dx * dx + dy * dy);
+    if (t.length > 0.0) {
+        t.ux = dx / t.length;
+        t.uy = dy / t.length;
+    }
+    t.halo = std::sqrt(sx * sx + sy * sy);
+    t.bounded = true;
+    return t;
+}
+
+bool sweep_may_touch(const SweepTarget& t, Vector2 p, Vector2 q, float radius) {
+    if (!t.bounded || !std::isfinite(radius) || !finite(p) || !finite(q)) return true;
+    // The path runs from p through q and on by the radius: all of it lies
+    // within `reach` of q.
+    double dx = double(q.x) - p.x, dy = double(q.y) - p.y;
+    double ext = std::fabs(double(radius));
+    double reach = std::max(std::sqrt(dx * dx + dy * dy), ext) * (1.0 + 1e-6) + TINY;
+    double far_x = std::fabs(double(q.x)) + reach, far_y = std::fabs(double(q.y)) + reach;
+    if (far_x > HUGE_COORD || far_y > HUGE_COORD) return true;
+    double m;
+    if (dx == 0.0 && radius >= 0.0f) {
+        m = 0.0;
+    } else if (radius < 0.0f || dx == 0.0) {
+        return true;
+    } else {
+        m = ((std::fabs(dy) + ext) * (1.0 + 8.0 * U) + 4.0 * U * far_y) / (std::fabs(dx) * (1.0 - U));
+    }
+    double sx = SLACK * far_x + TINY;
+    double sy = SLACK * (m * far_x + far_y) + TINY;
+    double margin = reach + std::sqrt(sx * sx + sy * sy) + t.halo;
+    double rx = double(q.x) - t.a.x, ry = double(q.y) - t.a.y;
+    double along = rx * t.ux + ry * t.uy;
+    double across = std::fabs(rx * t.uy - ry * t.ux);
+    return across <= margin && along >= -margin && along <= t.length + margin;
+}
+
 // ---------------------------------------------------------------------------
 // The grid.
 
 static constexpr int MAX_CELLS_PER_SIDE = 256;
 
+// Clamped before the conversion (a float beyond an int is undefined
+// behaviour); within range, truncation of a non-negative value is its floor.
 int WallGrid::column_of(double x) const {
-    double c = std::floor((x - x0_) / cell_);
+    double c = (x - x0_) / cell_;
     if (!(c >= 0.0)) return 0;  // also NaN: the caller widens, never narrows
     if (c >= double(nx_ - 1)) return nx_ - 1;
     return static_cast<int>(c);
 }
 
 int WallGrid::row_of(double y) const {
-    double r = std::floor((y - y0_) / cell_);
+    double r = (y - y0_) / cell_;
     if (!(r >= 0.0)) return 0;
     if (r >= double(ny_ - 1)) return ny_ - 1;
     return static_cast<int>(r);
@@ -159,6 +208,21 @@ void WallGrid::walk_segment(Vector2 a, Vector2 b, Visit&& visit) const {
     }
 }
 
+// Where a wall can be tested during the pass: a moving wall is searched before
+// and after its own motion step, by moves (against its ends moved back by
+// this frame's shift) and by beams (against its ends).
+static Vector2 tested_segments(const Entity& e, float dt, Vector2 (&ends)[4][2]) {
+    const auto& w = kind_as<Wall>(e);
+    Vector2 off = wall_step(e, dt);
+    Vector2 a1 = w.a, b1 = w.b;
+    moved_wall_ends(w, off, a1, b1);
+    ends[0][0] = vec_sub(w.a, off), ends[0][1] = vec_sub(w.b, off);
+    ends[1][0] = vec_sub(a1, off), ends[1][1] = vec_sub(b1, off);
+    ends[2][0] = w.a, ends[2][1] = w.b;
+    ends[3][0] = a1, ends[3][1] = b1;
+    return off;
+}
+
 void WallGrid::begin_pass(const World& world) {
     active_ = false;
     if (!enabled) return;
@@ -166,53 +230,87 @@ void WallGrid::begin_pass(const World& world) {
     size_ = world.entities.size();
     dt_ = compute_time_step(world);
 
-    wall_entity_.clear();
+    // The still walls' layer is kept from the last pass while the same walls
+    // stand in the same places: most levels' walls never move.
+    bool same_walls = still_valid_;
+    std::size_t ordinal = 0;
+    targets_.clear();
     for (std::size_t i = 0; i < world.entities.size(); ++i) {
-        if (kind_tag(world.entities[i]) == EntityKind::Tag::wall) {
-            wall_entity_.push_back(static_cast<std::uint32_t>(i));
+        const Entity& e = world.entities[i];
+        if (kind_tag(e) == EntityKind::Tag::npc || is_enemy_kind(e)) targets_.push_back(static_cast<std::uint32_t>(i));
+        if (kind_tag(e) != EntityKind::Tag::wall) continue;
+        const auto& w = kind_as<Wall>(e);
+        Vector2 off = wall_step(e, dt_);
+        std::uint8_t moving = off.x != 0.0f || off.y != 0.0f;
+        if (ordinal < wall_entity_.size() && wall_entity_[ordinal] == i && moving_flag_[ordinal] == moving &&
+            (moving || (still_ends_[ordinal][0] == w.a && still_ends_[ordinal][1] == w.b))) {
+            ++ordinal;
+            continue;
         }
+        same_walls = false;
+        if (ordinal >= wall_entity_.size()) {
+            wall_entity_.resize(ordinal + 1);
+            moving_flag_.resize(ordinal + 1);
+            still_ends_.resize(ordinal + 1);
+        }
+        wall_entity_[ordinal] = static_cast<std::uint32_t>(i);
+        moving_flag_[ordinal] = moving;
+        still_ends_[ordinal][0] = w.a;
+        still_ends_[ordinal][1] = w.b;
+        ++ordinal;
+    }
+    if (ordinal != wall_entity_.size()) {
+        same_walls = false;
+        wall_entity_.resize(ordinal);
+        moving_flag_.resize(ordinal);
+        still_ends_.resize(ordinal);
     }
     std::size_t count = wall_entity_.size();
     words_ = (count + 63) / 64;
 
-    // Where each wall can be tested during the pass: a moving wall is
-    // searched before and after its own motion step, by moves (against its
-    // ends moved back by this frame's shift) and by beams (against its ends).
-    struct Ends {
-        Vector2 a, b;
-    };
-    auto tested = [&](const Entity& e, Ends out[4]) {
-        const auto& w = kind_as<Wall>(e);
-        Vector2 off = wall_step(e, dt_);
-        Vector2 a1 = w.a, b1 = w.b;
-        moved_wall_ends(w, off, a1, b1);
-        out[0] = {vec_sub(w.a, off), vec_sub(w.b, off)};
-        out[1] = {vec_sub(a1, off), vec_sub(b1, off)};
-        out[2] = {w.a, w.b};
-        out[3] = {a1, b1};
-        return off;
-    };
-
-    reach_.assign(count, ReachBox{});
+    Vector2 ends[4][2];
     move_x_ = move_y_ = 0.0;
     any_moving_ = false;
-    double gx0 = INF, gx1 = -INF, gy0 = INF, gy1 = -INF;
-    moving_flag_.assign(count, 0);
+    offs_.assign(count, Vector2{});
     for (std::size_t w = 0; w < count; ++w) {
-        Ends ends[4];
-        Vector2 off = tested(world.entities[wall_entity_[w]], ends);
-        if (off.x != 0.0f || off.y != 0.0f) {
-            moving_flag_[w] = 1;
-            any_moving_ = true;
-            move_x_ = std::max(move_x_, std::fabs(double(off.x)));
-            move_y_ = std::max(move_y_, std::fabs(double(off.y)));
-        }
-        ReachBox r = segment_reach(ends[0].a, ends[0].b);
-        for (int k = 1; k < 4; ++k) {
-            ReachBox s = segment_reach(ends[k].a, ends[k].b);
-            r = {std::min(r.x0, s.x0), std::max(r.x1, s.x1), std::min(r.y0, s.y0), std::max(r.y1, s.y1)};
-        }
-        reach_[w] = r;
+        if (!moving_flag_[w]) continue;
+        Vector2 off = tested_segments(world.entities[wall_entity_[w]], dt_, ends);
+        offs_[w] = off;
+        any_moving_ = true;
+        move_x_ = std::max(move_x_, std::fabs(double(off.x)));
+        move_y_ = std::max(move_y_, std::fabs(double(off.y)));
+    }
+
+    if (!same_walls) lay_out_still(world);
+    lay_out_moving(world);
+    scratch_.assign(words_, 0);
+    active_ = true;
+}
+
+static ReachBox reach_of(const Vector2 (&ends)[4][2], int count) {
+    ReachBox r = segment_reach(ends[0][0], ends[0][1]);
+    for (int k = 1; k < count; ++k) {
+        ReachBox s = segment_reach(ends[k][0], ends[k][1]);
+        r = {std::min(r.x0, s.x0), std::max(r.x1, s.x1), std::min(r.y0, s.y0), std::max(r.y1, s.y1)};
+    }
+    return r;
+}
+
+void WallGrid::lay_out_still(const World& world) {
+    std::size_t count = wall_entity_.size();
+    reach_.assign(count, ReachBox{});
+    Vector2 ends[4][2];
+    // The grid spans the still walls (all walls when none stands still);
+    // a moving wall that leaves it is held by the edge cells, as are
+    // searches beyond it.
+    bool any_still = false;
+    for (std::size_t w = 0; w < count; ++w) any_still = any_still || !moving_flag_[w];
+    double gx0 = INF, gx1 = -INF, gy0 = INF, gy1 = -INF;
+    for (std::size_t w = 0; w < count; ++w) {
+        if (any_still && moving_flag_[w]) continue;
+        tested_segments(world.entities[wall_entity_[w]], dt_, ends);
+        ReachBox r = reach_of(ends, moving_flag_[w] ? 4 : 1);
+        if (!moving_flag_[w]) reach_[w] = r;
         if (std::isfinite(r.x0) && std::isfinite(r.x1)) {
             gx0 = std::min(gx0, r.x0);
             gx1 = std::max(gx1, r.x1);
@@ -223,11 +321,12 @@ void WallGrid::begin_pass(const World& world) {
         }
     }
 
-    // About eight cells per wall, square, over the walls' extent.
+    // About two cells per wall, square, over the walls' extent: a move's
+    // search then spans a cell or two each way.
     if (!(gx0 <= gx1)) gx0 = gx1 = 0.0;
     if (!(gy0 <= gy1)) gy0 = gy1 = 0.0;
     double wx = gx1 - gx0, wy = gy1 - gy0;
-    double cells = std::clamp(8.0 * double(count), 16.0, double(MAX_CELLS_PER_SIDE) * 64.0);
+    double cells = std::clamp(2.0 * double(count), 16.0, double(MAX_CELLS_PER_SIDE) * 64.0);
     double cell = std::sqrt(wx * wy / cells);
     cell = std::max(cell, std::max(wx, wy) / MAX_CELLS_PER_SIDE);
     if (!(cell > 0.0) || !std::isfinite(cell)) cell = 1.0;
@@ -245,33 +344,51 @@ void WallGrid::begin_pass(const World& world) {
     nx_ = side(wx / cell);
     ny_ = side(wy / cell);
 
-    std::size_t layer = std::size_t(nx_) * std::size_t(ny_) * words_;
-    still_.assign(layer, 0);
-    moving_.assign(any_moving_ ? layer : 0, 0);
-    always_.assign(words_, 0);
-    scratch_.assign(words_, 0);
-
+    still_.assign(std::size_t(nx_) * std::size_t(ny_) * words_, 0);
+    still_columns_.assign(std::size_t(nx_) * words_, 0);
+    always_still_.assign(words_, 0);
+    wall_angles_.assign(count, 0.0f);
     for (std::size_t w = 0; w < count; ++w) {
-        std::uint64_t bit = std::uint64_t{1} << (w % 64);
-        std::size_t word = w / 64;
-        const ReachBox& r = reach_[w];
-        if (!std::isfinite(r.x0) || !std::isfinite(r.x1)) {
-            always_[word] |= bit;
-            continue;
-        }
-        std::vector<std::uint64_t>& cellsv = moving_flag_[w] ? moving_ : still_;
-        Ends ends[4];
-        tested(world.entities[wall_entity_[w]], ends);
-        int distinct = moving_flag_[w] ? 4 : 1;
-        for (int k = 0; k < distinct; ++k) {
-            walk_segment(ends[k].a, ends[k].b, [&](int c, int r0, int r1) {
-                for (int row = r0; row <= r1; ++row) {
-                    cellsv[(std::size_t(row) * nx_ + c) * words_ + word] |= bit;
-                }
-            });
+        if (!moving_flag_[w]) {
+            tested_segments(world.entities[wall_entity_[w]], dt_, ends);
+            mark(still_, still_columns_, always_still_, w, ends, 1);
+            wall_angles_[w] = segment_angle(ends[0][0], ends[0][1]);
         }
     }
-    active_ = true;
+    still_valid_ = true;
+}
+
+void WallGrid::lay_out_moving(const World& world) {
+    std::size_t count = wall_entity_.size();
+    always_ = always_still_;
+    always_.resize(words_, 0);
+    moving_.assign(any_moving_ ? std::size_t(nx_) * std::size_t(ny_) * words_ : 0, 0);
+    moving_columns_.assign(any_moving_ ? std::size_t(nx_) * words_ : 0, 0);
+    if (!any_moving_) return;
+    Vector2 ends[4][2];
+    for (std::size_t w = 0; w < count; ++w) {
+        if (!moving_flag_[w]) continue;
+        tested_segments(world.entities[wall_entity_[w]], dt_, ends);
+        reach_[w] = reach_of(ends, 4);
+        mark(moving_, moving_columns_, always_, w, ends, 4);
+    }
+}
+
+void WallGrid::mark(std::vector<std::uint64_t>& cells, std::vector<std::uint64_t>& columns,
+                    std::vector<std::uint64_t>& always, std::size_t w, const Vector2 (&ends)[4][2], int count) {
+    std::uint64_t bit = std::uint64_t{1} << (w % 64);
+    std::size_t word = w / 64;
+    const ReachBox& r = reach_[w];
+    if (!std::isfinite(r.x0) || !std::isfinite(r.x1)) {
+        always[word] |= bit;
+        return;
+    }
+    for (int k = 0; k < count; ++k) {
+        walk_segment(ends[k][0], ends[k][1], [&](int c, int r0, int r1) {
+            for (int row = r0; row <= r1; ++row) cells[(std::size_t(row) * nx_ + c) * words_ + word] |= bit;
+            columns[std::size_t(c) * words_ + word] |= bit;
+        });
+    }
 }
 
 bool WallGrid::usable(const World& world, float dt) const {
@@ -281,28 +398,56 @@ bool WallGrid::usable(const World& world, float dt) const {
 
 void WallGrid::clear_scratch() const { std::fill(scratch_.begin(), scratch_.end(), 0); }
 
-void WallGrid::or_cells(const std::vector<std::uint64_t>& layer, int c, int r0, int r1) const {
+void WallGrid::or_cells(const std::vector<std::uint64_t>& layer, const std::vector<std::uint64_t>& columns, int c,
+                        int r0, int r1) const {
+    // A long run of rows costs more than the column's own union, which is a
+    // superset of it.
+    if (r1 - r0 >= 4 && r1 - r0 + 1 >= ny_ / 2) {
+        const std::uint64_t* column = &columns[std::size_t(c) * words_];
+        for (std::size_t k = 0; k < words_; ++k) scratch_[k] |= column[k];
+        return;
+    }
     for (int row = r0; row <= r1; ++row) {
         const std::uint64_t* cell = &layer[(std::size_t(row) * nx_ + c) * words_];
         for (std::size_t k = 0; k < words_; ++k) scratch_[k] |= cell[k];
     }
 }
 
-void WallGrid::or_box(const std::vector<std::uint64_t>& layer, const ReachBox& box) const {
+void WallGrid::or_box(const std::vector<std::uint64_t>& layer, const std::vector<std::uint64_t>& columns,
+                      const ReachBox& box) const {
     int c0 = std::isnan(box.x0) ? 0 : column_of(box.x0);
     int c1 = std::isnan(box.x1) ? nx_ - 1 : column_of(box.x1);
     int r0 = std::isnan(box.y0) ? 0 : row_of(box.y0);
     int r1 = std::isnan(box.y1) ? ny_ - 1 : row_of(box.y1);
-    for (int c = c0; c <= c1; ++c) or_cells(layer, c, r0, r1);
+    for (int c = c0; c <= c1; ++c) or_cells(layer, columns, c, r0, r1);
 }
 
 void WallGrid::query_path(Vector2 p, Vector2 e, double ext_min, double ext_max) const {
     if (words_ == 0) return;
     std::copy(always_.begin(), always_.end(), scratch_.begin());
-    // Still walls are searched along the path itself; moving walls along the
-    // path shifted by their motion of this frame.
-    or_box(still_, swept_reach(p, e, ext_min, ext_max, 0.0, 0.0));
-    if (any_moving_) or_box(moving_, swept_reach(p, e, ext_min, ext_max, move_x_, move_y_));
+    path_start_ = p, path_end_ = e, path_ext_min_ = ext_min, path_ext_max_ = ext_max;
+    still_path_ = swept_reach(p, e, ext_min, ext_max, 0.0, 0.0);
+    or_box(still_, still_columns_, still_path_);
+    if (!any_moving_) return;
+    // A moving wall is searched along the path shifted by its own step, which
+    // can turn the path steep: its row is not bounded, only its column.
+    moving_path_ = swept_reach(p, e, ext_min, ext_max, move_x_, move_y_);
+    int c0 = std::isnan(moving_path_.x0) ? 0 : column_of(moving_path_.x0);
+    int c1 = std::isnan(moving_path_.x1) ? nx_ - 1 : column_of(moving_path_.x1);
+    for (int c = c0; c <= c1; ++c) {
+        const std::uint64_t* column = &moving_columns_[std::size_t(c) * words_];
+        for (std::size_t k = 0; k < words_; ++k) scratch_[k] |= column[k];
+    }
+}
+
+bool WallGrid::path_may_reach(std::size_t w) const {
+    if (!moving_flag_[w]) return reaches_overlap(still_path_, reach_[w]);
+    const ReachBox& r = reach_[w];
+    if (!(moving_path_.x0 <= r.x1 && r.x0 <= moving_path_.x1)) return false;
+    // The exact path the search casts for this wall: toward the end moved
+    // back by the wall's step.
+    ReachBox own = swept_reach(path_start_, vec_sub(path_end_, offs_[w]), path_ext_min_, path_ext_max_, 0.0, 0.0);
+    return reaches_overlap(own, r);
 }
 
 void WallGrid::query_segment(Vector2 a, Vector2 b) const {
@@ -310,13 +455,13 @@ void WallGrid::query_segment(Vector2 a, Vector2 b) const {
     std::copy(always_.begin(), always_.end(), scratch_.begin());
     if (!finite(a) || !finite(b) ||
         std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y)}) > HUGE_COORD) {
-        or_box(still_, unbounded());
-        if (any_moving_) or_box(moving_, unbounded());
+        or_box(still_, still_columns_, unbounded());
+        if (any_moving_) or_box(moving_, moving_columns_, unbounded());
         return;
     }
     walk_segment(a, b, [&](int c, int r0, int r1) {
-        or_cells(still_, c, r0, r1);
-        if (any_moving_) or_cells(moving_, c, r0, r1);
+        or_cells(still_, still_columns_, c, r0, r1);
+        if (any_moving_) or_cells(moving_, moving_columns_, c, r0, r1);
     });
 }
 

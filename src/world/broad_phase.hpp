@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -37,6 +38,20 @@ bool reaches_overlap(const ReachBox& a, const ReachBox& b);
 // contact. False only when it certainly finds none.
 bool sweep_may_touch(Vector2 p, Vector2 q, float radius, Vector2 a, Vector2 b);
 
+// A segment that many circles are swept against in one update (a beam against
+// the craft and every enemy), with what those tests share worked out once.
+struct SweepTarget {
+    Vector2 a{}, b{};
+    double ux = 1.0, uy = 0.0, length = 0.0;  // unit direction and length of a-b
+    double halo = 0.0;                        // how far a crossing can stray from a-b
+    bool bounded = false;                     // false: never rules anything out
+};
+SweepTarget sweep_target(Vector2 a, Vector2 b);
+// sweep_may_touch against a prepared target: a crossing lies within the
+// path's and the target's rounding of both, so a circle whose whole path stays
+// farther than that from the segment is ruled out.
+bool sweep_may_touch(const SweepTarget& target, Vector2 p, Vector2 q, float radius);
+
 // A uniform grid of bitsets over the walls' reaches, laid out at the start of
 // each entity pass and reused without allocation while the list keeps its
 // storage. Bits are walls in list order, so a search visits its candidates in
@@ -58,22 +73,40 @@ public:
     // Candidates for a swept move from p toward e (see swept_reach); the
     // result stays valid until the next query.
     void query_path(Vector2 p, Vector2 e, double ext_min, double ext_max) const;
+    // Whether a candidate of the last query_path can be touched at all: its
+    // own reach against the path's, finer than the cells.
+    bool path_may_reach(std::size_t ordinal) const;
     // Candidates for a beam that runs along the segment a-b.
     void query_segment(Vector2 a, Vector2 b) const;
     // The first candidate wall at or after ordinal `from`, or npos.
     std::size_t next(std::size_t from) const;
     std::size_t entity_index(std::size_t ordinal) const { return wall_entity_[ordinal]; }
 
+    // A wall that stands still this pass, and the direction of its segment
+    // as the contact test reduces it (segment_angle).
+    bool still(std::size_t ordinal) const { return !moving_flag_[ordinal]; }
+    float still_angle(std::size_t ordinal) const { return wall_angles_[ordinal]; }
+
+    // The npcs and enemies of the list, in list order: what beams hurt. A
+    // pass changes no entity's kind, so the list holds while the grid does.
+    const std::vector<std::uint32_t>& beam_targets() const { return targets_; }
+
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
 private:
     void clear_scratch() const;
-    void or_cells(const std::vector<std::uint64_t>& layer, int c, int r0, int r1) const;
-    void or_box(const std::vector<std::uint64_t>& layer, const ReachBox& box) const;
+    void or_cells(const std::vector<std::uint64_t>& layer, const std::vector<std::uint64_t>& columns, int c,
+                  int r0, int r1) const;
+    void or_box(const std::vector<std::uint64_t>& layer, const std::vector<std::uint64_t>& columns,
+                const ReachBox& box) const;
     int column_of(double x) const;
     int row_of(double y) const;
     template <class Visit>
     void walk_segment(Vector2 a, Vector2 b, Visit&& visit) const;
+    void lay_out_still(const World& world);
+    void lay_out_moving(const World& world);
+    void mark(std::vector<std::uint64_t>& cells, std::vector<std::uint64_t>& columns,
+              std::vector<std::uint64_t>& always, std::size_t ordinal, const Vector2 (&ends)[4][2], int count);
 
     bool active_ = false;
     const Entity* data_ = nullptr;
@@ -89,11 +122,24 @@ private:
     std::vector<std::uint64_t> still_;
     std::vector<std::uint64_t> moving_;
     std::vector<std::uint64_t> always_;
+    std::vector<std::uint64_t> always_still_;
+    // The still walls' ends when their layer was laid out, and whether it is.
+    std::vector<std::array<Vector2, 2>> still_ends_;
+    bool still_valid_ = false;
+    // Each column's walls whatever the row, for searches whose y is unbounded.
+    std::vector<std::uint64_t> still_columns_;
+    std::vector<std::uint64_t> moving_columns_;
+    std::vector<std::uint32_t> targets_;
     bool any_moving_ = false;
     double move_x_ = 0.0, move_y_ = 0.0;  // largest shift of a moving wall this pass
     std::vector<ReachBox> reach_;  // per wall, reused between passes
     std::vector<std::uint8_t> moving_flag_;
     mutable std::vector<std::uint64_t> scratch_;
+    mutable ReachBox still_path_{}, moving_path_{};
+    mutable Vector2 path_start_{}, path_end_{};
+    mutable double path_ext_min_ = 0.0, path_ext_max_ = 0.0;
+    std::vector<Vector2> offs_;  // each wall's step this pass
+    std::vector<float> wall_angles_;
 };
 
 // Lays the grid out at the start of an entity pass and turns it off at the

@@ -1,10 +1,13 @@
 #include "world/motion.hpp"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "core/error.hpp"
 #include "world/entity_queries.hpp"
 #include "world/entity_update.hpp"
+#include "world/broad_phase.hpp"
 #include "world/geometry.hpp"
 #include "world/player.hpp"
 #include "world/world.hpp"
@@ -20,10 +23,15 @@ static float reduce_angle(float x) {
     return std::fmod(std::fmod(x, TAU_F) + TAU_F, TAU_F);
 }
 
+float segment_angle(Vector2 a, Vector2 b) { return reduce_angle(vec_angle(vec_sub(b, a))); }
+
 std::optional<Vector2> sweep_circle_against_segment(Vector2 p, Vector2 q, float radius, Vector2 a,
                                                     Vector2 b, float margin) {
-    float theta_p = reduce_angle(vec_angle(vec_sub(q, p)));
-    float theta_w = reduce_angle(vec_angle(vec_sub(b, a)));
+    return sweep_circle_with_angles(p, q, radius, a, b, margin, segment_angle(p, q), segment_angle(a, b));
+}
+
+std::optional<Vector2> sweep_circle_with_angles(Vector2 p, Vector2 q, float radius, Vector2 a, Vector2 b,
+                                                float margin, float theta_p, float theta_w) {
     float s = std::fabs(std::sin(theta_w - theta_p));
     if (std::isnan(s) || s < MIN_GRAZE_SINE) s = MIN_GRAZE_SINE;
     float ext = radius + margin / s;
@@ -58,10 +66,20 @@ void moved_wall_ends(const Wall& wall, Vector2 off, Vector2& a, Vector2& b) {
     b = overflows ? wall.b : nb;
 }
 
+// What one contact search already knows: the direction of its path toward
+// the current end, and, through the grid, the directions of still walls.
+struct SearchAngles {
+    const WallGrid* grid = nullptr;
+    std::size_t ordinal = 0;
+    Vector2 path_end{};
+    float path_angle = 0.0f;
+    bool path_known = false;
+};
+
 // One wall of a contact search; true when it moved the search's end (a
 // blocking wall touched nearer than the best contact so far).
 static bool test_wall_hit(Entity& e, WallHit& h, Vector2 p, Vector2 q, float radius, Entity* mover_entity,
-                          float dt) {
+                          float dt, SearchAngles* known = nullptr) {
     if (kind_tag(e) != EntityKind::Tag::wall) return false;
     const auto& w = kind_as<Wall>(e);
     if (!w.block_movement && !w.deadly) return false;
@@ -70,7 +88,22 @@ static bool test_wall_hit(Entity& e, WallHit& h, Vector2 p, Vector2 q, float rad
     float margin = w.deadly ? 0.0f : WALL_MARGIN;
     Vector2 a = vec_sub(w.a, off);
     Vector2 b = vec_sub(w.b, off);
-    auto c = sweep_circle_against_segment(p, vec_sub(end, off), radius, a, b, margin);
+    Vector2 path_end = vec_sub(end, off);
+    std::optional<Vector2> c;
+    if (known && known->grid->still(known->ordinal)) {
+        // A still wall's path ends at the search's end itself: the same path,
+        // and the same direction, for every still wall until the end moves.
+        // Compared bit for bit: a zero of the other sign has another angle.
+        if (!known->path_known || std::bit_cast<std::uint64_t>(known->path_end) != std::bit_cast<std::uint64_t>(path_end)) {
+            known->path_end = path_end;
+            known->path_angle = segment_angle(p, path_end);
+            known->path_known = true;
+        }
+        c = sweep_circle_with_angles(p, path_end, radius, a, b, margin, known->path_angle,
+                                     known->grid->still_angle(known->ordinal));
+    } else {
+        c = sweep_circle_against_segment(p, path_end, radius, a, b, margin);
+    }
     if (!c) return false;
     if (w.deadly) h.hazard = &e;
     if (w.block_movement) {
@@ -93,11 +126,17 @@ WallHit first_wall_hit(World& world, Vector2 p, Vector2 q, float radius, Entity*
         double ext_min = radius;
         double ext_max = double(radius) + double(WALL_MARGIN) / double(MIN_GRAZE_SINE) + 1e-3;
         grid.query_path(p, q, ext_min, ext_max);
+        SearchAngles known;
+        known.grid = &grid;
         for (std::size_t w = grid.next(0); w != WallGrid::npos; w = grid.next(w + 1)) {
+            if (!grid.path_may_reach(w)) continue;
             Entity& e = world.entities[grid.entity_index(w)];
+            known.ordinal = w;
             // A nearer contact shortens the search: ask again for the walls
             // after this one.
-            if (test_wall_hit(e, h, p, q, radius, mover_entity, dt)) grid.query_path(p, h.contact, ext_min, ext_max);
+            if (test_wall_hit(e, h, p, q, radius, mover_entity, dt, &known)) {
+                grid.query_path(p, h.contact, ext_min, ext_max);
+            }
         }
         return h;
     }

@@ -45,6 +45,13 @@ MoveResult move_player_step(Player& player, World& world, Vector2 step, bool bou
 // segment a-b (the margin grows as the path grazes the wall).
 std::optional<Vector2> sweep_circle_against_segment(Vector2 p, Vector2 q, float radius, Vector2 a,
                                                     Vector2 b, float margin);
+// The direction of the segment a-b reduced into [0, 2 pi), as the contact
+// test uses it; a search that meets the same segment or path again reuses it.
+float segment_angle(Vector2 a, Vector2 b);
+// sweep_circle_against_segment with both directions already worked out:
+// theta_p = segment_angle(p, q), theta_w = segment_angle(a, b).
+std::optional<Vector2> sweep_circle_with_angles(Vector2 p, Vector2 q, float radius, Vector2 a, Vector2 b,
+                                                float margin, float theta_p, float theta_w);
 WallHit first_wall_hit(World& world, Vector2 p, Vector2 q, float radius, Entity* mover_entity);
 // How far a wall moves this frame: its velocity times dt, or nothing when that
 // is no number.

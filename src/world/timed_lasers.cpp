@@ -30,13 +30,6 @@ constexpr Vector2 STILL_NUDGE{0.1f, 0.1f};
 const char* const SILICA = "Silica";
 const char* const GAMMA = "Overseer Gamma";
 
-// sweep_circle_against_segment without a margin, skipped when it cannot find
-// anything.
-bool swept_circle_touches(Vector2 before, Vector2 now, float radius, Vector2 a, Vector2 b) {
-    return sweep_may_touch(before, now, radius, a, b) &&
-           sweep_circle_against_segment(before, now, radius, a, b, 0.0f).has_value();
-}
-
 // Where the laser will find its target 5/3 seconds from now: the entity named
 // "Silica" when it hunts her and she is there, the craft otherwise.
 Vector2 laser_target(const Laser& laser, World& world) {
@@ -115,19 +108,28 @@ void update_interval_laser(Entity& e, World& world) {
     if (il.offset < il.off_time) return;
 
     Player& craft = world.player;
-    if (sweep_may_touch(craft.prev_pos, craft.pos, PLAYER_RADIUS, il.a, il.b) &&
-        player_touches_segment(craft, il.a, il.b)) {
+    SweepTarget beam = sweep_target(il.a, il.b);
+    if (sweep_may_touch(beam, craft.prev_pos, craft.pos, PLAYER_RADIUS) && player_touches_segment(craft, il.a, il.b)) {
         take_player_damage(craft);
     }
-    for (Entity& other : world.entities) {
+    auto hit = [&](Entity& other) {
         bool victim = kind_tag(other) == EntityKind::Tag::npc ||
                       (is_enemy_kind(other) && kind_tag(other) != EntityKind::Tag::bomb);
-        if (!victim) continue;
+        if (!victim) return;
         auto p = entity_position(other);
         auto r = entity_radius(other);
-        if (!p || !r) continue;
+        if (!p || !r) return;
         Vector2 before = vec_add(vec_sub(*p, vec_scale(other.vel, dt)), STILL_NUDGE);
-        if (swept_circle_touches(before, *p, *r, il.a, il.b)) hurt_entity(other);
+        if (sweep_may_touch(beam, before, *p, *r) &&
+            sweep_circle_against_segment(before, *p, *r, il.a, il.b, 0.0f)) {
+            hurt_entity(other);
+        }
+    };
+    const WallGrid& grid = world.wall_grid;
+    if (grid.usable(world, dt)) {
+        for (std::uint32_t i : grid.beam_targets()) hit(world.entities[i]);
+    } else {
+        for (Entity& other : world.entities) hit(other);
     }
 }
 
@@ -160,7 +162,7 @@ void update_switch_laser(Entity& e, World& world) {
             if (!p) return;
             // Its velocity taken as one second of travel gives the path.
             Vector2 before = vec_sub(*p, gamma->vel);
-            if (swept_circle_touches(before, *p, GAMMA_RADIUS, sl.a, sl.b)) hurt_entity(*gamma);
+            if (sweep_circle_against_segment(before, *p, GAMMA_RADIUS, sl.a, sl.b, 0.0f)) hurt_entity(*gamma);
             return;
         }
     }

@@ -6,6 +6,7 @@
 #include "sim.hpp"
 #include "world/behaviours.hpp"
 #include "world/geometry.hpp"
+#include "world/motion.hpp"
 
 namespace {
 
@@ -51,6 +52,44 @@ TEST(BeamEnd, StopsAtTheFirstWallThatBlocksLasers) {
         EXPECT_FLOAT_EQ(end.x, c.expected_x);
         EXPECT_NEAR(end.y, 0.0f, 1e-3f);
     }
+}
+
+// The beam test as plainly stated: the circle moving into the beam cast at the
+// angle before, or the beam turning over its centre with no wall in front.
+bool plain_laser_hits_circle(const World& world, Vector2 origin, float after, float before, Vector2 now,
+                             Vector2 prev, float radius) {
+    Vector2 end = laser_end_point(world, origin, before);
+    if (sweep_circle_against_segment(prev, now, radius, origin, end, 0.0f)) return true;
+    float b = angle_to(origin, now);
+    float d_before = angle_delta(before, b), d_after = angle_delta(after, b);
+    return d_after * d_before < 0.0f && std::fabs(d_after) < PI_F / 2.0f && std::fabs(d_before) < PI_F / 2.0f &&
+           distance(origin, now) <= distance(origin, laser_end_point(world, origin, b));
+}
+
+TEST(BeamTest, AgreesWithThePlainTestsOnRandomBeamsAndCircles) {
+    Sim sim(level_of({wall(200, -300, 260, 300), wall(-400, 150, 400, 170, ", .block_laser = false"),
+                      still_craft(0, 900)}));
+    Rng rng(5);
+    auto in = [&](float lo, float hi) { return lo + rng.next_float() * (hi - lo); };
+    int hits = 0;
+    for (int i = 0; i < 200000; ++i) {
+        Vector2 origin{in(-100, 100), in(-100, 100)};
+        // Angles far from zero, as a beam that has turned for hours has.
+        float before = in(0, 1) < 0.3f ? in(-20000, 20000) : in(-7, 7);
+        float after = before + in(-1.6f, 1.6f) * (in(0, 1) < 0.5f ? 0.05f : 1.0f);
+        float r = in(0, 500);
+        double bearing = before + in(-0.3f, 0.3f);
+        // Or close to where the beam stood, as the exact test reduces its
+        // angle: fmod by the single-precision full turn.
+        if (in(0, 1) < 0.4f) bearing = std::fmod(double(before), double(TAU_F)) + in(-2e-3f, 2e-3f);
+        Vector2 now{float(origin.x + r * std::cos(bearing)), float(origin.y + r * std::sin(bearing))};
+        Vector2 prev = in(0, 1) < 0.3f ? now : Vector2{now.x + in(-60, 60), now.y + in(-60, 60)};
+        float radius = in(0, 1) < 0.2f ? 0.0f : in(1, 40);
+        bool expected = plain_laser_hits_circle(sim.world, origin, after, before, now, prev, radius);
+        hits += expected;
+        ASSERT_EQ(laser_hits_circle(sim.world, origin, after, before, now, prev, radius), expected) << i;
+    }
+    EXPECT_GT(hits, 20000);
 }
 
 TEST(RotatingLaser, HurtsAStillCraftInTheFrameItsBeamPassesUnlessAWallShieldsIt) {

@@ -47,6 +47,7 @@ TEST(BroadPhase, ReachesHoldEveryCrossingTheTestCanReport) {
         float radius = d.chance(0.2f) ? 0.0f : d.in(0, 80);
         if (sweep_circle_against_segment(a1, a2, radius, b1, b2, 0.0f)) {
             ASSERT_TRUE(sweep_may_touch(a1, a2, radius, b1, b2));
+            ASSERT_TRUE(sweep_may_touch(sweep_target(b1, b2), a1, a2, radius));
         }
         // A move against a wall that moves: the path's end and the wall are
         // shifted back by the wall's step, whichever wall of the pass it is.
