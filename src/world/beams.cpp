@@ -112,7 +112,7 @@ void sweep_beam(World& world, Vector2 origin, float angle_after, float angle_bef
     if (beam_hits(world, s, craft.pos, craft.prev_pos, PLAYER_RADIUS)) take_player_damage(craft);
     const WallGrid& grid = world.wall_grid;
     if (grid.usable(world, compute_time_step(world))) {
-        for (std::uint32_t i : grid.beam_targets()) hit_enemy(world, s, world.entities[i]);
+        for (std::uint32_t i : grid.enemies()) hit_enemy(world, s, world.entities[i]);
     } else {
         for (Entity& other : world.entities) hit_enemy(world, s, other);
     }

@@ -235,9 +235,12 @@ void WallGrid::begin_pass(const World& world) {
     bool same_walls = still_valid_;
     std::size_t ordinal = 0;
     targets_.clear();
+    enemies_.clear();
     for (std::size_t i = 0; i < world.entities.size(); ++i) {
         const Entity& e = world.entities[i];
-        if (kind_tag(e) == EntityKind::Tag::npc || is_enemy_kind(e)) targets_.push_back(static_cast<std::uint32_t>(i));
+        bool enemy = is_enemy_kind(e);
+        if (enemy) enemies_.push_back(static_cast<std::uint32_t>(i));
+        if (enemy || kind_tag(e) == EntityKind::Tag::npc) targets_.push_back(static_cast<std::uint32_t>(i));
         if (kind_tag(e) != EntityKind::Tag::wall) continue;
         const auto& w = kind_as<Wall>(e);
         Vector2 off = wall_step(e, dt_);
@@ -284,6 +287,7 @@ void WallGrid::begin_pass(const World& world) {
     if (!same_walls) lay_out_still(world);
     lay_out_moving(world);
     scratch_.assign(words_, 0);
+    last_valid_ = false;
     active_ = true;
 }
 
@@ -402,7 +406,7 @@ void WallGrid::or_cells(const std::vector<std::uint64_t>& layer, const std::vect
                         int r0, int r1) const {
     // A long run of rows costs more than the column's own union, which is a
     // superset of it.
-    if (r1 - r0 >= 4 && r1 - r0 + 1 >= ny_ / 2) {
+    if (r0 == 0 && r1 == ny_ - 1 && ny_ > 4) {
         const std::uint64_t* column = &columns[std::size_t(c) * words_];
         for (std::size_t k = 0; k < words_; ++k) scratch_[k] |= column[k];
         return;
@@ -422,22 +426,54 @@ void WallGrid::or_box(const std::vector<std::uint64_t>& layer, const std::vector
     for (int c = c0; c <= c1; ++c) or_cells(layer, columns, c, r0, r1);
 }
 
+// The cells a box covers; rows run full where the search takes whole
+// columns (see or_cells).
+WallGrid::CellRange WallGrid::cells_of(const ReachBox& box) const {
+    CellRange r;
+    r.c0 = std::isnan(box.x0) ? 0 : column_of(box.x0);
+    r.c1 = std::isnan(box.x1) ? nx_ - 1 : column_of(box.x1);
+    r.r0 = std::isnan(box.y0) ? 0 : row_of(box.y0);
+    r.r1 = std::isnan(box.y1) ? ny_ - 1 : row_of(box.y1);
+    if (r.r1 - r.r0 >= 4 && r.r1 - r.r0 + 1 >= ny_ / 2) r.r0 = 0, r.r1 = ny_ - 1;
+    return r;
+}
+
 void WallGrid::query_path(Vector2 p, Vector2 e, double ext_min, double ext_max) const {
     if (words_ == 0) return;
-    std::copy(always_.begin(), always_.end(), scratch_.begin());
     path_start_ = p, path_end_ = e, path_ext_min_ = ext_min, path_ext_max_ = ext_max;
     still_path_ = swept_reach(p, e, ext_min, ext_max, 0.0, 0.0);
-    or_box(still_, still_columns_, still_path_);
-    if (!any_moving_) return;
-    // A moving wall is searched along the path shifted by its own step, which
-    // can turn the path steep: its row is not bounded, only its column.
-    moving_path_ = swept_reach(p, e, ext_min, ext_max, move_x_, move_y_);
-    int c0 = std::isnan(moving_path_.x0) ? 0 : column_of(moving_path_.x0);
-    int c1 = std::isnan(moving_path_.x1) ? nx_ - 1 : column_of(moving_path_.x1);
-    for (int c = c0; c <= c1; ++c) {
+    CellRange still = cells_of(still_path_);
+    CellRange moving{};
+    if (any_moving_) {
+        // A moving wall is searched along the path shifted by its own step,
+        // which can turn the path steep: its row is not bounded, only its
+        // column.
+        moving_path_ = {-INF, INF, -INF, INF};
+        double ext = std::max(std::fabs(ext_min), std::fabs(ext_max));
+        double far_x = std::max(std::fabs(double(p.x)), std::fabs(double(e.x))) + move_x_ + ext;
+        if (far_x <= HUGE_COORD && std::isfinite(double(p.y) + e.y)) {
+            // Only the x range: the same widening as swept_reach, taken at
+            // its largest.
+            double pad = SLACK * (3.0 * far_x + 1.0) + 2.0 * TINY + ext;
+            moving_path_.x0 = std::min(double(p.x), e.x - move_x_) - pad;
+            moving_path_.x1 = std::max(double(p.x), e.x + move_x_) + pad;
+        }
+        moving.c0 = column_of(moving_path_.x0);
+        moving.c1 = column_of(moving_path_.x1);
+        moving.r0 = 0, moving.r1 = ny_ - 1;
+    }
+    // A search within the cells of the last one (a bounce, a nearer contact)
+    // keeps its candidates: a superset of its own.
+    if (last_valid_ && still.within(last_still_) && (!any_moving_ || moving.within(last_moving_))) return;
+    std::copy(always_.begin(), always_.end(), scratch_.begin());
+    for (int c = still.c0; c <= still.c1; ++c) or_cells(still_, still_columns_, c, still.r0, still.r1);
+    for (int c = moving.c0; any_moving_ && c <= moving.c1; ++c) {
         const std::uint64_t* column = &moving_columns_[std::size_t(c) * words_];
         for (std::size_t k = 0; k < words_; ++k) scratch_[k] |= column[k];
     }
+    last_still_ = still;
+    last_moving_ = moving;
+    last_valid_ = true;
 }
 
 bool WallGrid::path_may_reach(std::size_t w) const {
@@ -452,6 +488,7 @@ bool WallGrid::path_may_reach(std::size_t w) const {
 
 void WallGrid::query_segment(Vector2 a, Vector2 b) const {
     if (words_ == 0) return;
+    last_valid_ = false;
     std::copy(always_.begin(), always_.end(), scratch_.begin());
     if (!finite(a) || !finite(b) ||
         std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y)}) > HUGE_COORD) {
@@ -460,6 +497,8 @@ void WallGrid::query_segment(Vector2 a, Vector2 b) const {
         return;
     }
     walk_segment(a, b, [&](int c, int r0, int r1) {
+        // A steep stretch of the beam takes the whole column, a superset.
+        if (r1 - r0 >= 4 && r1 - r0 + 1 >= ny_ / 2) r0 = 0, r1 = ny_ - 1;
         or_cells(still_, still_columns_, c, r0, r1);
         if (any_moving_) or_cells(moving_, moving_columns_, c, r0, r1);
     });

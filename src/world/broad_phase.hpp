@@ -90,11 +90,18 @@ public:
     // The npcs and enemies of the list, in list order: what beams hurt. A
     // pass changes no entity's kind, so the list holds while the grid does.
     const std::vector<std::uint32_t>& beam_targets() const { return targets_; }
+    // The enemies alone, in list order.
+    const std::vector<std::uint32_t>& enemies() const { return enemies_; }
 
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
 private:
     void clear_scratch() const;
+    struct CellRange {
+        int c0 = 0, c1 = -1, r0 = 0, r1 = -1;
+        bool within(const CellRange& o) const { return c0 >= o.c0 && c1 <= o.c1 && r0 >= o.r0 && r1 <= o.r1; }
+    };
+    CellRange cells_of(const ReachBox& box) const;
     void or_cells(const std::vector<std::uint64_t>& layer, const std::vector<std::uint64_t>& columns, int c,
                   int r0, int r1) const;
     void or_box(const std::vector<std::uint64_t>& layer, const std::vector<std::uint64_t>& columns,
@@ -130,12 +137,15 @@ private:
     std::vector<std::uint64_t> still_columns_;
     std::vector<std::uint64_t> moving_columns_;
     std::vector<std::uint32_t> targets_;
+    std::vector<std::uint32_t> enemies_;
     bool any_moving_ = false;
     double move_x_ = 0.0, move_y_ = 0.0;  // largest shift of a moving wall this pass
     std::vector<ReachBox> reach_;  // per wall, reused between passes
     std::vector<std::uint8_t> moving_flag_;
     mutable std::vector<std::uint64_t> scratch_;
     mutable ReachBox still_path_{}, moving_path_{};
+    mutable CellRange last_still_{}, last_moving_{};
+    mutable bool last_valid_ = false;
     mutable Vector2 path_start_{}, path_end_{};
     mutable double path_ext_min_ = 0.0, path_ext_max_ = 0.0;
     std::vector<Vector2> offs_;  // each wall's step this pass
