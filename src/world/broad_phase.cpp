@@ -400,8 +400,6 @@ bool WallGrid::usable(const World& world, float dt) const {
            dt == dt_;
 }
 
-void WallGrid::clear_scratch() const { std::fill(scratch_.begin(), scratch_.end(), 0); }
-
 void WallGrid::or_cells(const std::vector<std::uint64_t>& layer, const std::vector<std::uint64_t>& columns, int c,
                         int r0, int r1) const {
     // A long run of rows costs more than the column's own union, which is a

@@ -96,7 +96,6 @@ public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
 private:
-    void clear_scratch() const;
     struct CellRange {
         int c0 = 0, c1 = -1, r0 = 0, r1 = -1;
         bool within(const CellRange& o) const { return c0 >= o.c0 && c1 <= o.c1 && r0 >= o.r0 && r1 <= o.r1; }
