@@ -56,6 +56,12 @@ bool sweep_may_touch(const SweepTarget& target, Vector2 p, Vector2 q, float radi
 // each entity pass and reused without allocation while the list keeps its
 // storage. Bits are walls in list order, so a search visits its candidates in
 // the order the plain loop would.
+//
+// During a pass a wall's ends move only by its own motion step, which the
+// grid covers (before and after it); its flags may change freely (they are
+// read at each search). Code that moves a wall, or changes its velocity,
+// any other way during a pass must call end_pass first: the rest of the pass
+// then searches the plain way.
 class WallGrid {
 public:
     // Off for a reference run that walks every wall.

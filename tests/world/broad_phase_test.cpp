@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "sim.hpp"
 #include "world/behaviours.hpp"
@@ -265,6 +266,34 @@ TEST(BroadPhase, SearchesBeforeAndAfterTheWallsMoveMatchThePlainSearch) {
             }
             compare(1000);
         }
+    }
+}
+
+TEST(BroadPhase, WallsAndSearchesFarBeyondTheLevelMatchThePlainSearch) {
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<Entity> level{make(Wall{{-1e25f, 0}, {1e25f, 1}}), make(Wall{{5, -1e30f}, {5.0001f, 1e30f}}),
+                              make(Wall{{0, 0}, {inf, 5}}), make(Wall{{3e38f, 3e38f}, {-3e38f, -3e38f}}),
+                              make(Wall{{-100, 50}, {100, 60}}), make(Wall{{-50, -80}, {-49.999f, 300}}, {0, 40})};
+    Save save = test_save();
+    WorldServices services;
+    services.read_level = [level](const std::string&) { return level; };
+    World world = start_world_from_save(save, false, services, 1);
+    Draw d(4);
+    WallPassScope scope(world);
+    for (int i = 0; i < 20000; ++i) {
+        float scale = d.chance(0.3f) ? 1e30f : (d.chance(0.5f) ? 1e7f : 300.0f);
+        Vector2 p = d.point(scale);
+        Vector2 q = d.chance(0.5f) ? vec_add(p, d.point(scale)) : vec_add(p, d.point(50));
+        float radius = d.in(0, 60);
+        float angle = d.in(-10, 10);
+        world.wall_grid.enabled = true;
+        WallHit grid = first_wall_hit(world, p, q, radius, nullptr);
+        Vector2 beam_grid = laser_end_point(world, p, angle);
+        world.wall_grid.enabled = false;
+        WallHit plain = first_wall_hit(world, p, q, radius, nullptr);
+        Vector2 beam_plain = laser_end_point(world, p, angle);
+        ASSERT_TRUE(same_hit(grid, plain)) << i;
+        ASSERT_EQ(std::memcmp(&beam_grid, &beam_plain, sizeof beam_grid), 0) << i;
     }
 }
 
