@@ -42,6 +42,7 @@ public:
     void open_braces() {
         skip_space();
         take_dot();
+        if (p_ < end_ && *p_ != '{') skip_space();  // `. {` is rare
         if (p_ == end_ || *p_ != '{') refuse();
         ++p_;
         // Far below the full reader's own nesting cap, which it alone enforces
