@@ -262,6 +262,11 @@ std::string read_string(ReadContext& ctx, Value v) {
     }
 }
 
+void read_string_into(ReadContext& ctx, Value v, std::string& out) {
+    if (TextCursor* cursor = ctx.cursor(); cursor != nullptr && cursor->string_literal(out)) return;
+    out = read_string(ctx, v);
+}
+
 void expect_list_form(ReadContext& ctx, Value v) {
     if (ctx.cursor() != nullptr) TextCursor::refuse();  // direct lists read their own braces
     if (v.form() == ValueForm::string_literal) {

@@ -47,6 +47,7 @@
 #include <bitset>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -155,13 +156,25 @@ private:
         return name.size() * 31 + static_cast<unsigned char>(name.front()) * 7 +
                static_cast<unsigned char>(name.back()) + static_cast<unsigned char>(name[name.size() / 2]) * 3;
     }
-    // Names are short: a plain loop beats a call to memcmp.
+    // Names are short, so two overlapping loads from each end compare a
+    // whole name of up to 16 bytes without a call to memcmp or a loop.
     static bool same_name(std::string_view a, std::string_view b) {
-        if (a.size() != b.size()) return false;
-        for (std::size_t k = 0; k < a.size(); ++k) {
-            if (a[k] != b[k]) return false;
-        }
-        return true;
+        const std::size_t n = a.size();
+        if (n != b.size()) return false;
+        const char* x = a.data();
+        const char* y = b.data();
+        if (n >= 8 && n <= 16) return load<std::uint64_t>(x) == load<std::uint64_t>(y) &&
+                                      load<std::uint64_t>(x + n - 8) == load<std::uint64_t>(y + n - 8);
+        if (n >= 4 && n < 8) return load<std::uint32_t>(x) == load<std::uint32_t>(y) &&
+                                    load<std::uint32_t>(x + n - 4) == load<std::uint32_t>(y + n - 4);
+        if (n > 0 && n < 4) return x[0] == y[0] && x[n / 2] == y[n / 2] && x[n - 1] == y[n - 1];
+        return a == b;
+    }
+    template <class T>
+    static T load(const char* p) {
+        T v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
     }
     std::vector<std::string_view> names_;
     std::string note_;
@@ -181,6 +194,9 @@ inline constexpr bool required_field = true;
 inline constexpr bool optional_field = false;
 
 Vector2 read_vector2(ReadContext& ctx, Value v);
+template <auto Reader>
+std::optional<std::remove_cvref_t<decltype(Reader(std::declval<ReadContext&>(), std::declval<Value>()))>> read_optional(
+    ReadContext& ctx, Value v);
 
 template <class R>
 struct Field {
@@ -188,12 +204,15 @@ struct Field {
     bool required = true;
     std::function<void(ReadContext&, Value, R&)> read;
     std::function<void(R&)> set_default;  // empty: keep the member's initializer
-    // The commonest fields (a number, a flag, a position) are read in place
-    // by the direct reader instead of through `read`; set when the field is
-    // a member read by read_f32, read_bool or read_vector2.
+    // The commonest fields (a number, a flag, a position, a name) are read
+    // in place by the direct reader instead of through `read`; set when the
+    // field is a member read by read_f32, read_bool, read_vector2, read_string
+    // or read_optional<read_string>.
     float R::*f32 = nullptr;
     bool R::*flag = nullptr;
     Vector2 R::*vector2 = nullptr;
+    std::string R::*text = nullptr;
+    std::optional<std::string> R::*optional_text = nullptr;
 };
 
 template <class R, class M, class F>
@@ -207,6 +226,10 @@ Field<R> member_field(std::string_view name, bool is_required, M R::*member, F r
             if (reader == &read_bool) f.flag = member;
         } else if constexpr (std::is_same_v<M, Vector2>) {
             if (reader == &read_vector2) f.vector2 = member;
+        } else if constexpr (std::is_same_v<M, std::string>) {
+            if (reader == &read_string) f.text = member;
+        } else if constexpr (std::is_same_v<M, std::optional<std::string>>) {
+            if (reader == &read_optional<read_string>) f.optional_text = member;
         }
     }
     return f;
@@ -270,6 +293,9 @@ private:
 // The model record's schema: x and y, both required.
 const RecordSchema<Vector2>& vector2_schema();
 
+// read_string into an existing string, which a direct read fills in place.
+void read_string_into(ReadContext& ctx, Value v, std::string& out);
+
 // Reads a struct literal into `out`: written fields in text order, then the
 // missing ones in declaration order (default, or "missing required field").
 template <class R>
@@ -292,6 +318,14 @@ void read_record_into(ReadContext& ctx, Value v, const RecordSchema<R>& schema, 
                 read_record_into(ctx, v, vector2_schema(), out.*f.vector2);
             } else if (f.flag != nullptr) {
                 out.*f.flag = cursor->boolean();
+            } else if (f.text != nullptr) {
+                read_string_into(ctx, v, out.*f.text);
+            } else if (f.optional_text != nullptr) {
+                if (cursor->take_null()) {
+                    (out.*f.optional_text).reset();
+                } else {
+                    read_string_into(ctx, v, (out.*f.optional_text).emplace());
+                }
             } else {
                 f.read(ctx, v, out);
             }
@@ -382,7 +416,7 @@ private:
         check_index(I);
         F reader = spec.reader;
         tags_.push_back({spec.name, I, true, [reader](ReadContext& c, Value v) {
-                             return V(std::in_place_index<I>, reader(c, v));
+                             return V(std::in_place_index<I>, Payload<F>{reader, c, v});
                          }});
     }
     template <std::size_t I>
@@ -393,6 +427,15 @@ private:
     void check_index(std::size_t i) const {
         if (i != tags_.size()) panic("union tags must be listed in tag order");
     }
+    // Converts to the payload where the union constructs it, so the payload
+    // is read into its place rather than moved there.
+    template <class F>
+    struct Payload {
+        const F& reader;
+        ReadContext& ctx;
+        Value v;
+        operator std::remove_cvref_t<decltype(reader(ctx, v))>() const { return reader(ctx, v); }
+    };
     std::vector<UnionTag<V>> tags_;
     NameTable names_;
 };
@@ -523,7 +566,8 @@ std::array<reader_result_t<Reader>, N> read_array(ReadContext& ctx, Value v) {
 }
 
 template <auto Reader>
-std::optional<reader_result_t<Reader>> read_optional(ReadContext& ctx, Value v) {
+std::optional<std::remove_cvref_t<decltype(Reader(std::declval<ReadContext&>(), std::declval<Value>()))>> read_optional(
+    ReadContext& ctx, Value v) {
     if (TextCursor* cursor = ctx.cursor()) {
         if (cursor->take_null()) return std::nullopt;
         return Reader(ctx, v);

@@ -383,31 +383,9 @@ private:
     // the lexer's token run on (letters, digits, separators, a period before a
     // name character).
     // Appends the run of digits at `p` to `digits` (which wraps on long runs)
-    // and returns how many there were. Eight bytes are looked at together
-    // where the text allows: numbers are short, and a loop that stops after
-    // one, two or three digits is a branch mispredicted every time.
+    // and returns how many there were.
     std::ptrdiff_t take_digits(const char*& p, std::uint64_t& digits) const {
         const char* const first = p;
-        while (end_ - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, 8);
-            if constexpr (std::endian::native != std::endian::little) break;
-            const std::uint64_t x = word ^ 0x3030303030303030u;  // a digit byte becomes its value
-            const std::uint64_t not_digit =
-                (x & 0xF0F0F0F0F0F0F0F0u) | (((x & 0x0F0F0F0F0F0F0F0Fu) + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u);
-            const int run = not_digit == 0 ? 8 : std::countr_zero(not_digit) / 8;
-            if (run > 0) {
-                // The run's digits moved to the top bytes, then folded pairwise.
-                std::uint64_t v = x << (8 * (8 - run));
-                v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFu;
-                v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFu;
-                v = (v * 10000 + (v >> 32)) & 0xFFFFFFFFu;
-                static constexpr std::uint64_t scale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-                digits = digits * scale[run] + v;
-                p += run;
-            }
-            if (run < 8) return p - first;
-        }
         while (p < end_ && is_digit(*p)) digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
         return p - first;
     }
