@@ -168,8 +168,8 @@ void BM_RapidJsonDom(benchmark::State& state) {
 }
 #endif
 
-// Runs our reader and RapidJSON interleaved, several rounds, and compares
-// their medians; printed after the benchmark table.
+// Runs our reader and RapidJSON interleaved, in rounds of ten reads each,
+// and compares them; printed after the benchmark table.
 void print_ratio() {
 #ifdef TETHRANE_HAVE_RAPIDJSON
     using clock = std::chrono::steady_clock;
@@ -182,7 +182,7 @@ void print_ratio() {
     const std::string& json = json_text();
     std::vector<double> ours;
     std::vector<double> theirs;
-    for (int round = 0; round < 9; ++round) {
+    for (int round = 0; round < 15; ++round) {
         ours.push_back(seconds([&] {
             ParseDiagnostics diagnostics;
             Level level = parse_level_source(text, diagnostics);
@@ -199,9 +199,12 @@ void print_ratio() {
     const double mb = static_cast<double>(text.size()) / 1e6;
     const double our_median = ours[ours.size() / 2];
     const double their_median = theirs[theirs.size() / 2];
-    std::printf("level read %.0f MB/s, RapidJSON DOM %.0f MB/s (same content, %zu and %zu bytes): "
-                "ours / RapidJSON = %.2f\n",
-                mb / our_median, mb / their_median, text.size(), json.size(), their_median / our_median);
+    // The best round is what each reader costs when nothing else runs; the
+    // median shows how far a busy machine moved that.
+    std::printf("level read %.0f MB/s, RapidJSON DOM %.0f MB/s (same content, %zu and %zu bytes, medians): "
+                "ours / RapidJSON = %.2f (best rounds: %.2f)\n",
+                mb / our_median, mb / their_median, text.size(), json.size(), their_median / our_median,
+                theirs.front() / ours.front());
 #else
     std::printf("RapidJSON not installed (rapidjson-dev): no ratio\n");
 #endif

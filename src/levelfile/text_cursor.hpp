@@ -37,9 +37,11 @@ public:
     [[noreturn]] static void refuse() { throw DirectReadRefused{}; }
 
     // ---- structure ---------------------------------------------------------
+    // The steps taken for every field and number are forced inline: a level
+    // is mostly short fields, and the calls cost more than the steps.
 
     // `.{` of a struct, list or empty literal.
-    void open_braces() {
+    [[gnu::always_inline]] void open_braces() {
         skip_space();
         take_dot();
         if (p_ < end_ && *p_ != '{') skip_space();  // `. {` is rare
@@ -52,7 +54,7 @@ public:
 
     // Inside a struct literal: the next field's name (after `.name =`), or
     // false once the closing brace is taken.
-    bool next_field(std::string_view& name) {
+    [[gnu::always_inline]] bool next_field(std::string_view& name) {
         skip_space();
         if (p_ < end_ && *p_ == '}') {
             close();
@@ -97,7 +99,7 @@ public:
 
     // After a field's or element's value: its comma, or the closing brace
     // left for next_field / next_element to take.
-    void end_item() {
+    [[gnu::always_inline]] void end_item() {
         skip_space();
         if (p_ < end_ && *p_ == ',') {
             ++p_;
@@ -198,7 +200,7 @@ public:
         refuse();
     }
 
-    float f32() {
+    [[gnu::always_inline]] float f32() {
         skip_space();
         if (p_ == end_) refuse();
         const char c = *p_;
