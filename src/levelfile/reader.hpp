@@ -50,6 +50,7 @@
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -198,38 +199,55 @@ template <auto Reader>
 std::optional<std::remove_cvref_t<decltype(Reader(std::declval<ReadContext&>(), std::declval<Value>()))>> read_optional(
     ReadContext& ctx, Value v);
 
+inline constexpr std::size_t max_record_fields = 128;
+using FieldSet = std::bitset<max_record_fields>;
+
+// How the direct reader stores a field's value. The commonest fields (a
+// number, a flag, a position, a name) go straight into their member; the
+// rest through the field's own reader.
+enum class DirectStore : std::uint8_t { f32, flag, vector2, text, optional_text, other };
+
 template <class R>
 struct Field {
     std::string_view name;
     bool required = true;
     std::function<void(ReadContext&, Value, R&)> read;
     std::function<void(R&)> set_default;  // empty: keep the member's initializer
-    // The commonest fields (a number, a flag, a position, a name) are read
-    // in place by the direct reader instead of through `read`; set when the
-    // field is a member read by read_f32, read_bool, read_vector2, read_string
-    // or read_optional<read_string>.
-    float R::*f32 = nullptr;
-    bool R::*flag = nullptr;
-    Vector2 R::*vector2 = nullptr;
-    std::string R::*text = nullptr;
-    std::optional<std::string> R::*optional_text = nullptr;
+    // Set to a store of its own when the field is a member read by read_f32,
+    // read_bool, read_vector2, read_string or read_optional<read_string>;
+    // `offset` is then where the member lies in the record.
+    DirectStore store = DirectStore::other;
+    std::uint32_t offset = 0;
 };
+
+// Where `member` lies in a record of type R, in bytes, measured on a record.
+template <class R, class M>
+std::uint32_t member_offset(M R::*member) {
+    const R probe{};
+    return static_cast<std::uint32_t>(reinterpret_cast<const char*>(std::addressof(probe.*member)) -
+                                      reinterpret_cast<const char*>(std::addressof(probe)));
+}
 
 template <class R, class M, class F>
 Field<R> member_field(std::string_view name, bool is_required, M R::*member, F reader) {
     Field<R> f{name, is_required, [member, reader](ReadContext& c, Value v, R& r) { r.*member = reader(c, v); }, {}};
     using Plain = M (*)(ReadContext&, Value);
     if constexpr (std::is_same_v<F, Plain>) {
+        auto store = DirectStore::other;
         if constexpr (std::is_same_v<M, float>) {
-            if (reader == &read_f32) f.f32 = member;
+            if (reader == &read_f32) store = DirectStore::f32;
         } else if constexpr (std::is_same_v<M, bool>) {
-            if (reader == &read_bool) f.flag = member;
+            if (reader == &read_bool) store = DirectStore::flag;
         } else if constexpr (std::is_same_v<M, Vector2>) {
-            if (reader == &read_vector2) f.vector2 = member;
+            if (reader == &read_vector2) store = DirectStore::vector2;
         } else if constexpr (std::is_same_v<M, std::string>) {
-            if (reader == &read_string) f.text = member;
+            if (reader == &read_string) store = DirectStore::text;
         } else if constexpr (std::is_same_v<M, std::optional<std::string>>) {
-            if (reader == &read_optional<read_string>) f.optional_text = member;
+            if (reader == &read_optional<read_string>) store = DirectStore::optional_text;
+        }
+        if (store != DirectStore::other) {
+            f.store = store;
+            f.offset = member_offset(member);
         }
     }
     return f;
@@ -257,36 +275,59 @@ Field<R> field(std::string_view name, bool is_required, F read_into) {
     return {name, is_required, std::function<void(ReadContext&, Value, R&)>(read_into), {}};
 }
 
-inline constexpr std::size_t max_record_fields = 128;
+// What the direct reader needs of a record schema, in the same shape for
+// every record type: one loop, compiled once, reads every record of a level,
+// so that a level of many kinds runs through a small body of code.
+struct DirectRecord {
+    struct Slot {
+        DirectStore store = DirectStore::other;
+        std::uint32_t offset = 0;
+        // For DirectStore::other: reads field `index` of the schema at
+        // `schema` into the record at `record`.
+        void (*read)(const void* schema, std::size_t index, ReadContext&, Value, void* record) = nullptr;
+    };
+    NameTable names;
+    std::vector<Slot> slots;  // in declaration order
+    FieldSet required;
+};
+
+// Reads the struct literal at the cursor into the record at `record`, whose
+// schema is `schema` and has the shape `shape`: the written fields in text
+// order, which it returns. A missing required field gives the text up.
+FieldSet read_record_direct(ReadContext& ctx, Value v, const DirectRecord& shape, const void* schema, void* record);
 
 template <class R>
 class RecordSchema {
 public:
-    using FieldSet = std::bitset<max_record_fields>;
-
     RecordSchema(std::initializer_list<Field<R>> fields) : fields_(fields) {
         if (fields_.size() > max_record_fields) panic("record schema has too many fields");
         std::vector<std::string_view> names;
         for (std::size_t i = 0; i < fields_.size(); ++i) {
-            names.push_back(fields_[i].name);
+            const Field<R>& f = fields_[i];
+            names.push_back(f.name);
             all_.set(i);
-            if (fields_[i].required) required_.set(i);
-            if (fields_[i].set_default) with_default_.set(i);
+            if (f.required) direct_.required.set(i);
+            if (f.set_default) with_default_.set(i);
+            direct_.slots.push_back({f.store, f.offset, f.store == DirectStore::other ? &read_field : nullptr});
         }
-        names_ = NameTable(std::move(names));
+        direct_.names = NameTable(std::move(names));
     }
     const std::vector<Field<R>>& fields() const { return fields_; }
-    const NameTable& names() const { return names_; }
+    const NameTable& names() const { return direct_.names; }
     // Every field; the required ones; those whose default is set by a call.
     const FieldSet& all() const { return all_; }
-    const FieldSet& required() const { return required_; }
+    const FieldSet& required() const { return direct_.required; }
     const FieldSet& with_default() const { return with_default_; }
+    const DirectRecord& direct() const { return direct_; }
 
 private:
+    static void read_field(const void* schema, std::size_t index, ReadContext& ctx, Value v, void* record) {
+        static_cast<const RecordSchema*>(schema)->fields_[index].read(ctx, v, *static_cast<R*>(record));
+    }
+
     std::vector<Field<R>> fields_;
-    NameTable names_;
+    DirectRecord direct_;
     FieldSet all_;
-    FieldSet required_;
     FieldSet with_default_;
 };
 
@@ -300,37 +341,10 @@ void read_string_into(ReadContext& ctx, Value v, std::string& out);
 // missing ones in declaration order (default, or "missing required field").
 template <class R>
 void read_record_into(ReadContext& ctx, Value v, const RecordSchema<R>& schema, R& out) {
-    std::bitset<max_record_fields> written;
-    if (TextCursor* cursor = ctx.cursor()) {
-        cursor->open_braces();
-        std::string_view name;
-        std::size_t expected = 0;
-        while (cursor->next_field(name)) {
-            const int i = schema.names().find(name, expected);
-            expected = static_cast<std::size_t>(i) + 1;
-            // A repeated name is for the full reader to report.
-            if (i < 0 || written.test(static_cast<std::size_t>(i))) TextCursor::refuse();
-            written.set(static_cast<std::size_t>(i));
-            const Field<R>& f = schema.fields()[static_cast<std::size_t>(i)];
-            if (f.f32 != nullptr) {
-                out.*f.f32 = cursor->f32();
-            } else if (f.vector2 != nullptr) {
-                read_record_into(ctx, v, vector2_schema(), out.*f.vector2);
-            } else if (f.flag != nullptr) {
-                out.*f.flag = cursor->boolean();
-            } else if (f.text != nullptr) {
-                read_string_into(ctx, v, out.*f.text);
-            } else if (f.optional_text != nullptr) {
-                if (cursor->take_null()) {
-                    (out.*f.optional_text).reset();
-                } else {
-                    read_string_into(ctx, v, (out.*f.optional_text).emplace());
-                }
-            } else {
-                f.read(ctx, v, out);
-            }
-            cursor->end_item();
-        }
+    FieldSet written;
+    const auto& fields = schema.fields();
+    if (ctx.cursor() != nullptr) {
+        written = read_record_direct(ctx, v, schema.direct(), &schema, &out);
     } else {
         if (!v.is_struct_like()) ctx.form_error(v, "struct");
         ctx.take_optional_wording();
@@ -338,20 +352,16 @@ void read_record_into(ReadContext& ctx, Value v, const RecordSchema<R>& schema, 
             const int i = schema.names().find(f.name);
             if (i < 0) fail_unexpected_field(ctx, f.name_offset, f.name, schema.names());
             written.set(static_cast<std::size_t>(i));
-            schema.fields()[static_cast<std::size_t>(i)].read(ctx, v.field_value(f), out);
+            fields[static_cast<std::size_t>(i)].read(ctx, v.field_value(f), out);
         }
-    }
-    const auto& fields = schema.fields();
-    const auto missing = schema.all() & ~written;
-    if ((missing & schema.required()).any()) {
-        if (ctx.cursor() != nullptr) TextCursor::refuse();
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            if (missing.test(i) && fields[i].required) {
-                ctx.fail(v.offset(), "missing required field " + std::string(fields[i].name));
+        const auto missing = schema.required() & ~written;
+        if (missing.any()) {
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                if (missing.test(i)) ctx.fail(v.offset(), "missing required field " + std::string(fields[i].name));
             }
         }
     }
-    const auto defaults = missing & schema.with_default();
+    const auto defaults = schema.with_default() & ~written;
     if (defaults.any()) {
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (defaults.test(i)) fields[i].set_default(out);
