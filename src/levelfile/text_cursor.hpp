@@ -25,6 +25,10 @@
 
 #include "levelfile/notation.hpp"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 // Thrown when the direct reader gives a text up to the full reader.
 struct DirectReadRefused {};
 
@@ -230,7 +234,14 @@ public:
             take_minus();
             w.negative = true;
         }
-        const Number n = scan_number();
+        Number n;
+        if (scan_short_number(n)) {
+            if (n.is_float) refuse();
+            if (w.negative && n.digits == 0) refuse();  // -0 is no integer
+            w.magnitude = n.digits;
+            return w;
+        }
+        n = scan_number();
         if (n.is_float) refuse();
         std::uint64_t v = 0;
         for (const char* d = n.begin; d < n.end; ++d) {
@@ -298,30 +309,34 @@ private:
     }
 
     [[gnu::noinline]] void skip_space_run() {
-        while (p_ < end_) {
+        // A local pointer: stores through p_ would be redone on every byte,
+        // since a byte read may alias it.
+        const char* p = p_;
+        while (p < end_) {
             // Runs of blanks (indentation above all) eight bytes at a time.
-            if (*p_ == ' ' && end_ - p_ >= 8) {
+            if (*p == ' ' && end_ - p >= 8) {
                 std::uint64_t word;
-                std::memcpy(&word, p_, 8);
+                std::memcpy(&word, p, 8);
                 word ^= 0x2020202020202020u;
                 if (word == 0) {
-                    p_ += 8;
+                    p += 8;
                     continue;
                 }
                 if constexpr (std::endian::native == std::endian::little) {
-                    p_ += std::countr_zero(word) / 8;
+                    p += std::countr_zero(word) / 8;
                     continue;
                 }
             }
-            if (has_class(*p_, space)) {
-                ++p_;
-            } else if (*p_ == '/' && end_ - p_ >= 2 && p_[1] == '/') {
-                const void* nl = std::memchr(p_, '\n', static_cast<std::size_t>(end_ - p_));
-                p_ = nl != nullptr ? static_cast<const char*>(nl) : end_;
+            if (has_class(*p, space)) {
+                ++p;
+            } else if (*p == '/' && end_ - p >= 2 && p[1] == '/') {
+                const void* nl = std::memchr(p, '\n', static_cast<std::size_t>(end_ - p));
+                p = nl != nullptr ? static_cast<const char*>(nl) : end_;
             } else {
-                return;
+                break;
             }
         }
+        p_ = p;
     }
 
     void close() {
@@ -354,11 +369,34 @@ private:
     // An identifier run at the cursor (empty when none starts here).
     std::string_view take_word() {
         const char* const start = p_;
-        if (p_ < end_ && is_name_start(*p_)) {
-            ++p_;
-            while (p_ < end_ && is_name_char(*p_)) ++p_;
+        if (start == end_ || !is_name_start(*start)) return {};
+        const char* const q = name_run_end(start + 1);
+        p_ = q;
+        return {start, static_cast<std::size_t>(q - start)};
+    }
+
+    // Where the run of name characters from `p` ends. Names are short and
+    // of every length, so a byte-at-a-time loop mispredicts its exit on
+    // almost every name; sixteen bytes classified at once have no loop.
+    const char* name_run_end(const char* p) const {
+#ifdef __SSE2__
+        while (end_ - p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            // Setting bit 5 folds capitals onto small letters; bytes from
+            // 0x80 are negative and fail every signed range test.
+            const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
+            const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)),
+                                                 _mm_cmpgt_epi8(_mm_set1_epi8('z' + 1), folded));
+            const __m128i number = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)),
+                                                 _mm_cmpgt_epi8(_mm_set1_epi8('9' + 1), v));
+            const __m128i under = _mm_cmpeq_epi8(v, _mm_set1_epi8('_'));
+            const auto inside = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, number), under)));
+            if (inside != 0xFFFFu) return p + std::countr_zero(~inside);
+            p += 16;
         }
-        return {start, static_cast<std::size_t>(p_ - start)};
+#endif
+        while (p < end_ && is_name_char(*p)) ++p;
+        return p;
     }
 
     // A field, tag or enum name. A keyword is no name, but no name table
@@ -390,6 +428,70 @@ private:
         const char* const first = p;
         while (p < end_ && is_digit(*p)) digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
         return p - first;
+    }
+
+#ifdef __SSE2__
+    // Bit i set where p[i] is a decimal digit, for the sixteen bytes at p.
+    static unsigned digit_mask(const char* p) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i number = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)),
+                                             _mm_cmpgt_epi8(_mm_set1_epi8('9' + 1), v));
+        return static_cast<unsigned>(_mm_movemask_epi8(number));
+    }
+
+    // The value of the `count` (1 to 8) digits at p, all eight converted at
+    // once (x86 is little-endian: the first byte is the lowest). The bytes
+    // past the digits are shifted out before they count, and the
+    // subtraction's borrows only ever run towards them.
+    static std::uint64_t digits_value(const char* p, int count) {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        v -= 0x3030303030303030u;
+        v <<= 8 * (8 - count);
+        v = v * 10 + (v >> 8);
+        return ((v & 0x000000FF000000FFu) * (100 + (1000000ull << 32)) +
+                ((v >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32))) >>
+               32;
+    }
+#endif
+
+    // The commonest numbers of a level, up to eight whole digits and eight
+    // after the point and no exponent, without a loop per digit; false, with
+    // the cursor unmoved, for any other literal (scan_number then takes it).
+    bool scan_short_number(Number& n) {
+#ifdef __SSE2__
+        const char* const p = p_;
+        // Room for the sixteen bytes classified and the eight loaded past a
+        // point that stands at most nine bytes in.
+        if (end_ - p < 24) return false;
+        const unsigned digits = digit_mask(p);
+        const int whole = std::countr_zero(~digits);
+        if (whole == 0 || whole > 8 || (whole > 1 && *p == '0')) return false;
+        const char* q = p + whole;
+        int fraction = 0;
+        std::uint64_t fraction_value = 0;
+        if (*q == '.') {
+            fraction = std::countr_zero(~(digits >> (whole + 1)));
+            if (fraction == 0 || fraction > 8 || whole + 1 + fraction >= 16) return false;
+            fraction_value = digits_value(q + 1, fraction);
+            q += 1 + fraction;
+        }
+        // An exponent, or anything that would run the token on, is the full
+        // scan's to take.
+        if (is_name_char(*q) || *q == '.') return false;
+        static constexpr std::uint64_t scale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+        n.begin = p;
+        n.end = q;
+        n.is_float = fraction > 0;
+        n.digits = digits_value(p, whole) * scale[fraction] + fraction_value;
+        n.exponent = -fraction;
+        n.exact = true;
+        p_ = q;
+        return true;
+#else
+        (void)n;
+        return false;
+#endif
     }
 
     Number scan_number() {
@@ -435,7 +537,8 @@ private:
     }
 
     float number_f32(bool negative) {
-        const Number n = scan_number();
+        Number n;
+        if (!scan_short_number(n)) n = scan_number();
         if (negative && !n.is_float && *n.begin == '0') refuse();  // -0 is ambiguous
         if (n.exact) {
             float value = 0.0f;
