@@ -309,6 +309,7 @@ T& member_at(void* record, std::uint32_t offset) {
 // `.{ .x = 1, .y = 2 }` (or y first): what the model record's schema reads,
 // without a name lookup for the commonest record of a level.
 void read_vector2_direct(TextCursor& cursor, Vector2& out) {
+    if (cursor.plain_vector2(out.x, out.y)) return;
     cursor.open_braces();
     bool x = false;
     bool y = false;
@@ -337,8 +338,10 @@ FieldSet read_record_direct(ReadContext& ctx, Value v, const DirectRecord& shape
     cursor.open_braces();
     std::string_view name;
     std::size_t expected = 0;
-    while (cursor.next_field(name)) {
-        const int found = shape.names.find(name, expected);
+    bool matched = false;
+    while (cursor.next_field(name, expected < shape.names.size() ? shape.names[expected] : std::string_view(),
+                             matched)) {
+        const int found = matched ? static_cast<int>(expected) : shape.names.find(name);
         if (found < 0) TextCursor::refuse();
         const auto i = static_cast<std::size_t>(found);
         // A repeated name is for the full reader to report.

@@ -142,12 +142,6 @@ public:
     explicit NameTable(std::vector<std::string_view> names);
     // Declaration index of a name (exact, case-sensitive), or -1.
     int find(std::string_view name) const;
-    // The same, trying `expected` first: fields are mostly written in the
-    // order they are declared.
-    int find(std::string_view name, std::size_t expected) const {
-        if (expected < names_.size() && same_name(names_[expected], name)) return static_cast<int>(expected);
-        return find(name);
-    }
     std::size_t size() const { return names_.size(); }
     std::string_view operator[](std::size_t i) const { return names_[i]; }
     const std::string& note() const { return note_; }

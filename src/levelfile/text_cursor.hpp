@@ -72,6 +72,29 @@ public:
         return true;
     }
 
+    // The same, when the field named `expected` is likely next (fields are
+    // mostly written in the order they are declared): that name is compared
+    // with the text in place, with no scan, and `matched` says it was there.
+    [[gnu::always_inline]] bool next_field(std::string_view& name, std::string_view expected, bool& matched) {
+        skip_space();
+        if (p_ < end_ && *p_ == '}') {
+            close();
+            return false;
+        }
+        take_dot();
+        if (p_ < end_ && !is_name_start(*p_)) skip_space();  // `. name` is rare
+        matched = at_name(expected);
+        if (matched) {
+            name = {p_, expected.size()};
+            p_ += expected.size();
+        } else {
+            name = take_name();
+        }
+        skip_space();
+        take_equal();
+        return true;
+    }
+
     // Inside a list literal: true when an element follows, false once the
     // closing brace is taken.
     bool next_element() {
@@ -146,6 +169,32 @@ public:
         auto more = static_cast<std::size_t>(static_cast<double>(count) * static_cast<double>(ahead) / std::max(done, 1.0));
         more = std::min(more + more / 16 + 8, 2 * ahead / element_bytes + 8);
         return count + std::max(more, count / 4);
+    }
+
+    // A position spelled `.{ .x = X, .y = Y }` with single blanks, as levels
+    // mostly write them, matched in a few wide compares instead of token by
+    // token; false, with the cursor unmoved, for any other spelling, which
+    // the caller then reads field by field.
+    bool plain_vector2(float& x, float& y) {
+        skip_space();
+        const char* const start = p_;
+        if (depth_ >= max_direct_depth || !starts_with(".{ .x = ")) return false;
+        p_ += 8;
+        const float read_x = f32();
+        if (!starts_with(", .y = ")) {
+            p_ = start;
+            return false;
+        }
+        p_ += 7;
+        const float read_y = f32();
+        if (!starts_with(" }")) {
+            p_ = start;
+            return false;
+        }
+        p_ += 2;
+        x = read_x;
+        y = read_y;
+        return true;
     }
 
     // ---- what stands at the cursor -------------------------------------------
@@ -337,6 +386,38 @@ private:
             }
         }
         p_ = p;
+    }
+
+    // Whether the whole name `name` (at most 16 bytes) stands at the cursor,
+    // compared in two overlapping loads from each end, with the byte after it
+    // no name character; false too where the text is too short for the loads.
+    bool at_name(std::string_view name) const {
+        const std::size_t n = name.size();
+        if (n == 0 || n > 16 || end_ - p_ <= 16) return false;
+        const char* const x = p_;
+        const char* const y = name.data();
+        bool same;
+        if (n >= 8) {
+            same = ((load<std::uint64_t>(x) ^ load<std::uint64_t>(y)) |
+                    (load<std::uint64_t>(x + n - 8) ^ load<std::uint64_t>(y + n - 8))) == 0;
+        } else if (n >= 4) {
+            same = ((load<std::uint32_t>(x) ^ load<std::uint32_t>(y)) |
+                    (load<std::uint32_t>(x + n - 4) ^ load<std::uint32_t>(y + n - 4))) == 0;
+        } else {
+            same = x[0] == y[0] && x[n / 2] == y[n / 2] && x[n - 1] == y[n - 1];
+        }
+        return same && !is_name_char(x[n]);
+    }
+    template <class T>
+    static T load(const char* p) {
+        T v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+
+    template <std::size_t N>
+    bool starts_with(const char (&text)[N]) const {
+        return static_cast<std::size_t>(end_ - p_) >= N - 1 && std::memcmp(p_, text, N - 1) == 0;
     }
 
     void close() {

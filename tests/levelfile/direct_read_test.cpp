@@ -83,6 +83,11 @@ TEST(DirectRead, ReadsTheSameLevelAsTheFullReader) {
                  ".a = .{ .x = 0, .y = 0 }, .b = .{ .x = 1, .y = 0 }, .delay = 1, .duration = 2, .state = .off } } }, "
                  ".{ .kind = .{ .group = .{ .pos = .{ .x = 0, .y = 0 }, .contents = .{ .{ .kind = .{ .group = .{ "
                  ".pos = .{ .x = 1, .y = 1 }, .contents = .{} } } } } } } }"),
+        // Positions that start in the plain spelling and then leave it.
+        level_of(".{ .kind = .{ .coin = .{ .pos = .{ .x = 1, .y = 2, } } } }, "
+                 ".{ .kind = .{ .coin = .{ .pos = .{ .x = 3 , .y = 4 } } } }, "
+                 ".{ .kind = .{ .coin = .{ .pos = .{ .x = 5, .y = 6 // six\n } } } }, "
+                 ".{ .kind = .{ .coin = .{ .pos = .{ .x = 7, .y = 8 }, .radius = 9 } } }"),
         // Names of sixteen bytes and more, which take more than one block of
         // the name scan.
         level_of(".{ .kind = .{ .malfunctioning_drone = .{ .pos = .{ .x = 0, .y = 0 }, .rect = .{ .x = 0, .y = 0, "
