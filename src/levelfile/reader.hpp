@@ -378,6 +378,8 @@ struct UnionTag {
     std::size_t index = 0;
     bool has_payload = true;
     std::function<V(ReadContext&, Value)> read;  // the payload reader, or the void maker
+    // The same into an existing union, whose alternative is built in place.
+    std::function<void(ReadContext&, Value, V&)> read_into;
 };
 
 template <std::size_t I, class F>
@@ -419,14 +421,15 @@ private:
     void add(PayloadTagSpec<I, F> spec) {
         check_index(I);
         F reader = spec.reader;
-        tags_.push_back({spec.name, I, true, [reader](ReadContext& c, Value v) {
-                             return V(std::in_place_index<I>, Payload<F>{reader, c, v});
-                         }});
+        tags_.push_back({spec.name, I, true,
+                         [reader](ReadContext& c, Value v) { return V(std::in_place_index<I>, Payload<F>{reader, c, v}); },
+                         [reader](ReadContext& c, Value v, V& out) { out.template emplace<I>(Payload<F>{reader, c, v}); }});
     }
     template <std::size_t I>
     void add(VoidTagSpec<I> spec) {
         check_index(I);
-        tags_.push_back({spec.name, I, false, [](ReadContext&, Value) { return V(std::in_place_index<I>); }});
+        tags_.push_back({spec.name, I, false, [](ReadContext&, Value) { return V(std::in_place_index<I>); },
+                         [](ReadContext&, Value, V& out) { out.template emplace<I>(); }});
     }
     void check_index(std::size_t i) const {
         if (i != tags_.size()) panic("union tags must be listed in tag order");
@@ -444,16 +447,23 @@ private:
     NameTable names_;
 };
 
+// A direct read's union tag at the cursor; `braces` says it opened a struct
+// whose one field is the payload.
+template <class V>
+const UnionTag<V>& direct_union_tag(TextCursor& cursor, const UnionSchema<V>& schema, bool& braces) {
+    const int i = schema.names().find(cursor.union_tag(braces));
+    if (i < 0) TextCursor::refuse();
+    const auto& t = schema.tags()[static_cast<std::size_t>(i)];
+    // A payload tag needs its payload, a void tag stands alone.
+    if (t.has_payload != braces) TextCursor::refuse();
+    return t;
+}
+
 template <class V>
 V read_union(ReadContext& ctx, Value v, const UnionSchema<V>& schema) {
     if (TextCursor* cursor = ctx.cursor()) {
         bool braces = false;
-        const int i = schema.names().find(cursor->union_tag(braces));
-        if (i < 0) TextCursor::refuse();
-        const auto& t = schema.tags()[static_cast<std::size_t>(i)];
-        // A payload tag needs its payload, a void tag stands alone.
-        if (t.has_payload != braces) TextCursor::refuse();
-        V out = t.read(ctx, v);
+        V out = direct_union_tag(*cursor, schema, braces).read(ctx, v);
         if (braces) cursor->close_single();
         return out;
     }
@@ -476,6 +486,20 @@ V read_union(ReadContext& ctx, Value v, const UnionSchema<V>& schema) {
         return t.read(ctx, payload);
     }
     ctx.form_error(v, "union");
+}
+
+// read_union into an existing union. A direct read builds the payload where
+// the union holds it: a large union is then neither moved nor assigned.
+template <class V>
+void read_union_into(ReadContext& ctx, Value v, const UnionSchema<V>& schema, V& out) {
+    TextCursor* cursor = ctx.cursor();
+    if (cursor == nullptr) {
+        out = read_union(ctx, v, schema);
+        return;
+    }
+    bool braces = false;
+    direct_union_tag(*cursor, schema, braces).read_into(ctx, v, out);
+    if (braces) cursor->close_single();
 }
 
 // ---- enums -----------------------------------------------------------------
@@ -525,6 +549,26 @@ auto read_list_with(ReadContext& ctx, Value v, F reader)
             F& reader;
             operator std::remove_cvref_t<decltype(reader(ctx, v))>() const { return reader(ctx, v); }
         };
+        using Element_type = std::remove_cvref_t<decltype(reader(ctx, v))>;
+        if constexpr (std::is_trivially_copyable_v<Element_type> && sizeof(Element_type) <= 16) {
+            // A nested list of plain values (a path, a pair of landings) is
+            // short: gathered on the stack and then allocated once, at its
+            // size, instead of growing one element at a time.
+            if (!outermost) {
+                std::array<Element_type, 16> gathered;
+                std::size_t count = 0;
+                while (cursor->next_element()) {
+                    if (count == gathered.size()) {
+                        out.insert(out.end(), gathered.begin(), gathered.end());
+                        count = 0;
+                    }
+                    gathered[count++] = reader(ctx, v);
+                    cursor->end_item();
+                }
+                out.insert(out.end(), gathered.begin(), gathered.begin() + static_cast<std::ptrdiff_t>(count));
+                return out;
+            }
+        }
         while (cursor->next_element()) {
             if (outermost && out.size() == out.capacity() && out.size() >= 16) {
                 out.reserve(cursor->expected_length(start, out.size(), sizeof(out[0])));

@@ -252,10 +252,20 @@ TEST(LevelLoadMemory, ListsAreAllocatedNearTheirSize) {
     for (int i = 0; i < 3000; ++i) entities += coin_at(std::to_string(i), "1") + ",\n";
     const std::string group = ".{ .kind = .{ .group = .{ .pos = .{ .x = 0, .y = 0 }, .contents = .{ " +
                               coin_at("1", "2") + " } } } }, ";
-    const std::optional<Level> level = read_level_direct(level_of(group + entities));
+    // Paths shorter and longer than the stack gathers at once.
+    auto anchor = [](int points) {
+        std::string path;
+        for (int i = 0; i < points; ++i) path += ".{ .x = " + std::to_string(i) + ", .y = 1 }, ";
+        return ".{ .kind = .{ .anchor = .{ .pos = .{ .x = 0, .y = 0 }, .path = .{ " + path + "} } } }, ";
+    };
+    const std::string text = level_of(group + anchor(3) + anchor(40) + entities);
+    const std::optional<Level> level = read_level_direct(text);
     ASSERT_TRUE(level.has_value());
+    EXPECT_TRUE(same_as_full(text, *level));
     EXPECT_LE(level->entities.capacity(), level->entities.size() * 5 / 4);
     EXPECT_LE(union_field<Group>(level->entities[0].kind).contents.capacity(), 4u);
+    EXPECT_EQ(union_field<Anchor>(level->entities[1].kind).path.capacity(), 3u);
+    EXPECT_EQ(union_field<Anchor>(level->entities[2].kind).path.size(), 40u);
 }
 
 TEST(LevelLoadMemory, AFileIsReadIntoABufferOfItsOwnSize) {
