@@ -86,7 +86,8 @@ std::vector<Entity> threats(const World& world) {
             case EntityKind::Tag::interval_laser:
             case EntityKind::Tag::malfunctioning_drone:
             case EntityKind::Tag::electro_orb:
-            case EntityKind::Tag::bomb: out.push_back(e); break;
+            case EntityKind::Tag::bomb:
+            case EntityKind::Tag::beta: out.push_back(e); break;
             default: break;
         }
     }
@@ -255,9 +256,48 @@ void Pilot::place(Vector2 p, Vector2 vel) {
     player.anchor_id.reset();
 }
 
+void Pilot::step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        play.step();
+        ++frame;
+    }
+}
+
+void Pilot::replay(const std::vector<Input>& inputs, int frames) {
+    const int start = frame;
+    std::size_t next = 0;
+    while (frame - start < frames) {
+        for (; next < inputs.size() && inputs[next].frame <= frame - start; ++next) {
+            const Input& in = inputs[next];
+            switch (in.kind) {
+                case Input::Kind::press: latch(in.at); break;
+                case Input::Kind::release: let_go(); break;
+                case Input::Kind::jump:
+                    play.keys.jump = true;
+                    taken.push_back({frame, Input::Kind::jump, {}});
+                    break;
+                case Input::Kind::enter: press_enter(); break;
+                case Input::Kind::down: hold_down(true); break;
+                case Input::Kind::down_off: hold_down(false); break;
+            }
+        }
+        step();
+    }
+}
+
+void Pilot::hold_down(bool held) {
+    play.keys.down = held;
+    taken.push_back({frame, held ? Input::Kind::down : Input::Kind::down_off, {}});
+}
+
+void Pilot::press_enter() {
+    play.press_enter();
+    taken.push_back({frame, Input::Kind::enter, {}});
+}
+
 bool Pilot::fly_until(const std::function<bool()>& done, int max_frames) {
     for (int i = 0; i < max_frames; ++i) {
-        play.step();
+        step();
         if (done()) return true;
     }
     return false;
@@ -265,12 +305,13 @@ bool Pilot::fly_until(const std::function<bool()>& done, int max_frames) {
 
 void Pilot::jump() {
     play.keys.jump = true;
-    play.step();
+    taken.push_back({frame, Input::Kind::jump, {}});
+    step();
 }
 
 bool Pilot::talk() {
-    play.press_enter();
-    play.step();
+    press_enter();
+    step();
     if (!play.world.script) return false;
     return listen();
 }
@@ -281,8 +322,8 @@ bool Pilot::listen_until(const std::function<bool()>& done, int max_frames) {
         const auto& runner = play.world.script;
         if (i % 2 == 0 && runner && runner->index < runner->steps.size() &&
             std::holds_alternative<script_step::Line>(runner->steps[runner->index]))
-            play.press_enter();
-        play.step();
+            press_enter();
+        step();
     }
     return done();
 }
@@ -290,9 +331,13 @@ bool Pilot::listen_until(const std::function<bool()>& done, int max_frames) {
 void Pilot::latch(Vector2 where) {
     play.point_at(where);
     play.press_left();
+    taken.push_back({frame, Input::Kind::press, where});
 }
 
-void Pilot::let_go() { play.release_left(); }
+void Pilot::let_go() {
+    play.release_left();
+    taken.push_back({frame, Input::Kind::release, {}});
+}
 
 bool Pilot::fly(const Leg& written) {
     if (play.world.player.rest_time > 0.0f) jump();
@@ -340,10 +385,10 @@ bool Pilot::fly(const Leg& written) {
     }
     if (!flown) return false;
 
-    for (int i = 0; i < flown->wait; ++i) play.step();
+    step(flown->wait);
     if (flown->anchor) {
         latch(*flown->anchor);
-        for (int i = 0; i < flown->hold; ++i) play.step();
+        step(flown->hold);
         let_go();
     }
     return fly_until([&] { return flown->goal(play.world.player); }, flown->max_flight + 2);

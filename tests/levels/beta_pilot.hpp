@@ -39,7 +39,8 @@ Goal inside(Rectangle r);
 
 // A copy of the craft flown through a copy of the level around it: the
 // craft's move, the zones and lines that change its gravity or speed, and
-// copies of what could hurt it. Hazards, deadly walls and every other hurt
+// copies of what could hurt it (Overseer Beta's arms included, though what
+// they choose next is a guess). Hazards, deadly walls and every other hurt
 // count as harm.
 class Ghost {
 public:
@@ -85,8 +86,28 @@ struct Leg {
     int max_flight = 150;           // frames after letting go to get there
 };
 
+// One thing the pilot's hand or keyboard did, at a frame of the pilot's count:
+// the button pressed with the mouse at `at`, the button let go, Space or
+// Enter pressed, Down held or let go.
+struct Input {
+    enum class Kind : std::uint8_t { press, release, jump, enter, down, down_off };
+    int frame = 0;
+    Kind kind = Kind::press;
+    Vector2 at{};
+};
+
 struct Pilot {
     explicit Pilot(LevelPlay& play) : play(play) {}
+
+    // One frame, counted.
+    void step(int frames = 1);
+    // Everything the pilot did, in order; frames count from its first step.
+    std::vector<Input> taken;
+    int frame = 0;
+    // Does the inputs again, each at its frame counted from now, and steps on
+    // until `frames` have passed.
+    void replay(const std::vector<Input>& inputs, int frames);
+    void hold_down(bool held);
 
     // Puts the craft at `pos` in free flight with this velocity.
     void place(Vector2 pos, Vector2 vel = {0.0f, 0.0f});
@@ -112,6 +133,7 @@ struct Pilot {
     // Tethers to the orbitable entity at `where` and holds the button.
     void latch(Vector2 where);
     void let_go();
+    void press_enter();
 
     Vector2 pos() const { return play.world.player.pos; }
     std::uint8_t health() const { return play.world.player.health; }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -414,4 +416,320 @@ TEST(BetaQuests, NeonsMarkersAreClearedInTheGravityChamber) {
     ASSERT_TRUE(talk_zone_offers_talk(*zone, play.world));
     ASSERT_TRUE(pilot.talk());
     EXPECT_TRUE(play.world.save.neon_end);
+}
+
+// ---------------------------------------------------------------------------
+// The way down: Lith's duct, the foundry, the generator hall.
+
+namespace {
+
+Save reeling_save(const std::string& spawn = "workshop") {
+    Save save = save_with({F::grace, F::grace_quest_done, F::grace_end, F::neon, F::cobalt, F::gen,
+                           F::gen_quest_done, F::gen_end, F::distance_control_pieces, F::gen_followup, F::beta_sleep,
+                           F::beta_silica, F::enable_distance_control, F::gen_after_sleep},
+                          spawn);
+    return save;
+}
+
+const Vector2 first_anchor{-2400, -990};
+const Rectangle duct{-2480, -860, 160, 610};   // inside the duct, below the crawl
+const Rectangle crawl{-3250, -1050, 600, 200};
+
+// From Lith's side up into the duct's mouth, with the energy the room gives.
+const std::vector<Leg> into_the_duct{
+    via({-2501, -108}, {-1550, -380}, 21, 50),
+    via({-2181, -117}, {-1950, -420}, 8, 80),
+    {near_point({-2240, -364}, 40), Vector2{-1550, -380}, 6, 81, 30},
+    {inside({-2470, -400, 140, 130}), Vector2{-1550, -380}, 10, 68, 130},
+};
+
+}  // namespace
+
+TEST(BetaUnderside, OnlyReelingInClimbsLithsDuct) {
+    LevelPlay play(reeling_save());
+    Pilot pilot(play);
+    pilot.place({-2350, -300});
+    ASSERT_TRUE(pilot.talk());
+    ASSERT_TRUE(play.world.save.lith);
+    expect_route(pilot, into_the_duct);
+    ASSERT_TRUE(point_in_rect(duct, pilot.pos()));
+
+    pilot.latch(first_anchor);
+    play.keys.down = true;
+    EXPECT_TRUE(pilot.fly_until([&] { return distance(pilot.pos(), first_anchor) < 40.0f; }, 300));
+    play.keys.down = false;
+    expect_route(pilot, {{inside(crawl), first_anchor, 0, 1, 90}});
+
+    // Down the cable well into the foundry, where the Enforcer is waiting.
+    EXPECT_TRUE(pilot.fly_until([&] { return runs(play.world, S::beta_bomber); }, 400));
+    EXPECT_EQ(missing_names(play.world, S::beta_bomber), std::vector<std::string>{});
+    EXPECT_EQ(play.world.save.spawn, "underside");
+}
+
+// The duct's yellow line takes a craft's speed off: flown up into the duct,
+// however fast, a craft that cannot reel falls back short of the crawlway;
+// and until the regulator is in, the maintenance hatch shuts the crawlway.
+TEST(BetaUnderside, TheDuctNeedsReelingAndTheHatchWaitsForTheRegulator) {
+    Save save = reeling_save("entry");
+    save.enable_distance_control = false;
+    save.beta_sleep = save.beta_silica = save.gen_after_sleep = false;
+    const float crawl_floor = -856.0f;  // the top of the duct's west wall, where the crawlway begins
+    for (float speed : {300.0f, 900.0f, 1500.0f}) {
+        SCOPED_TRACE(speed);
+        LevelPlay play(save);
+        Pilot pilot(play);
+        pilot.place({-2400, -200}, {0.0f, -speed});
+        float highest = 0.0f;
+        for (int i = 0; i < 90; ++i) {
+            play.step();
+            highest = std::min(highest, pilot.pos().y);
+        }
+        EXPECT_GT(highest, crawl_floor);
+    }
+    LevelPlay play(save);
+    Pilot pilot(play);
+    ASSERT_TRUE(has_live(play.world, "maintenance hatch"));
+    pilot.place({-2420, -960}, {-400.0f, -50.0f});
+    play.steps(60);
+    EXPECT_FALSE(point_in_rect(crawl, pilot.pos()));
+    EXPECT_GT(pilot.pos().x, -2500.0f);
+
+    LevelPlay reeling(reeling_save());
+    EXPECT_FALSE(has_live(reeling.world, "maintenance hatch"));
+}
+
+TEST(BetaUnderside, PastTheEnforcerTheGeneratorHallLeadsOverTheCore) {
+    Save save = reeling_save("underside");
+    save.lith = true;
+    LevelPlay play(save);
+    Pilot pilot(play);
+    ASSERT_TRUE(pilot.listen_until([&] { return runs(play.world, S::beta_bomber); }, 400));
+    ASSERT_TRUE(pilot.listen());
+    // The Enforcer goes down (its fight is played in the test below).
+    live(play.world, "Enforcer")->dead = true;
+    ASSERT_TRUE(pilot.listen_until([&] { return runs(play.world, S::beta_bomber_end); }, 60));
+    ASSERT_TRUE(pilot.listen());
+    EXPECT_FALSE(has_live(play.world, "foundry hatch"));
+
+    expect_route(pilot, {via({-3874, 2259}, {-3700, 1450}, 81, 53)});  // down through the hatch
+    ASSERT_TRUE(pilot.listen_until([&] { return runs(play.world, S::electro_orb); }, 30));
+    ASSERT_TRUE(pilot.listen());
+    expect_route(pilot, {via({-5243, 2530}, {-4300, 1300}, 18, 65)});  // high over the orbs, out west
+    play.step();
+    EXPECT_EQ(play.world.save.spawn, "core");
+    EXPECT_EQ(pilot.health(), play.world.save.max_health);
+
+    // Past the generator hall the Enforcer stays down and the hatch open.
+    Save later = reeling_save("underside");
+    later.beta_bomber = later.electro_orb = true;
+    LevelPlay after(later);
+    after.steps(2);
+    EXPECT_FALSE(has_live(after.world, "Enforcer"));
+    EXPECT_FALSE(has_live(after.world, "foundry hatch"));
+}
+
+// ---------------------------------------------------------------------------
+// The fights: the pilot swings a body on the tether and lets go in the frame
+// from which, on a ghost of the craft and the body, the body flies into what
+// it has to hit.
+
+namespace {
+
+// Swings bodies chosen by `pick` (nearest first) until `won`, resting at
+// `shelter` to heal between throws; false if the craft is lost or the time
+// runs out.
+bool fight(Pilot& pilot, const std::function<std::vector<Entity*>()>& pick,
+           const std::function<bool(const Entity&)>& hits, const std::function<bool()>& won,
+           std::optional<Rectangle> shelter, int max_frames) {
+    LevelPlay& play = pilot.play;
+    const int start = pilot.frame;
+    while (!won() && pilot.frame - start < max_frames && pilot.health() > 0) {
+        std::optional<Fling> best;
+        Entity* body = nullptr;
+        for (Entity* candidate : pick()) {
+            std::optional<Fling> f = plan_fling(play.world, *candidate, hits, 90, 150);
+            if (f && (!best || f->hold + f->after < best->hold + best->after)) {
+                best = f;
+                body = candidate;
+            }
+        }
+        if (!best) {
+            if (shelter && pilot.health() < play.world.save.max_health && !point_in_rect(*shelter, pilot.pos()) &&
+                pilot.fly(Leg{inside(*shelter), std::nullopt, 0, 0, 120}))
+                continue;
+            pilot.step(6);
+            continue;
+        }
+        if (play.world.player.rest_time > 0.0f) pilot.jump();
+        pilot.latch(entity_position(*body).value_or(Vector2{}));
+        pilot.step(best->hold);
+        pilot.let_go();
+        for (int i = 0; i < best->after + 3 && !won(); ++i) pilot.step();
+    }
+    return won();
+}
+
+// A fight is flown from its recording, which the planner above made once.
+// When the recording no longer wins (the game changed under it), the fight
+// starts over with the planner, and the new recording is printed to paste in.
+struct Recorded {
+    std::vector<Input> inputs;
+    int frames = 0;
+};
+
+void print_recording(const Pilot& pilot, int start) {
+    std::fprintf(stderr, "new recording (%d frames):\n", pilot.frame - start);
+    const char* kinds[] = {"press", "release", "jump", "enter", "down", "down_off"};
+    for (const Input& in : pilot.taken) {
+        if (in.frame < start) continue;
+        std::fprintf(stderr, "    {%d, Input::Kind::%s, {%.1f, %.1f}},\n", in.frame - start,
+                     kinds[static_cast<int>(in.kind)], in.at.x, in.at.y);
+    }
+}
+
+}  // namespace
+
+// Latched from the well's foot and swung into the furnace mouth.
+const Recorded enforcer_fight{{
+                                  {36, Input::Kind::press, {-4550.0, 1700.0}},
+                                  {64, Input::Kind::release, {}},
+                              },
+                              208};
+
+// Seven orbs pulled out of their streams, three of them into the Overseer.
+const Recorded overseer_fight{{
+                                  {36, Input::Kind::press, {-4246.8, 2624.0}},
+                                  {106, Input::Kind::release, {}},
+                                  {290, Input::Kind::press, {-7350.0, 4150.0}},
+                                  {329, Input::Kind::release, {}},
+                                  {447, Input::Kind::press, {-6327.7, 3209.9}},
+                                  {464, Input::Kind::release, {}},
+                                  {616, Input::Kind::press, {-5773.2, 3667.8}},
+                                  {617, Input::Kind::release, {}},
+                                  {621, Input::Kind::press, {-6766.8, 3246.7}},
+                                  {632, Input::Kind::release, {}},
+                                  {768, Input::Kind::press, {-6587.2, 3224.7}},
+                                  {771, Input::Kind::release, {}},
+                                  {895, Input::Kind::press, {-5752.8, 3666.4}},
+                                  {896, Input::Kind::release, {}},
+                                  {900, Input::Kind::press, {-6506.9, 3234.4}},
+                                  {904, Input::Kind::release, {}},
+                              },
+                              996};
+
+TEST(BetaFights, TheEnforcerIsFlungIntoTheFurnace) {
+    Save save = reeling_save("underside");
+    save.lith = true;
+    std::unique_ptr<LevelPlay> play;
+    std::unique_ptr<Pilot> pilot;
+    auto to_the_fight = [&] {
+        play = std::make_unique<LevelPlay>(save);
+        pilot = std::make_unique<Pilot>(*play);
+        EXPECT_TRUE(pilot->listen_until([&] { return runs(play->world, S::beta_bomber); }, 400));
+        EXPECT_TRUE(pilot->listen());
+    };
+    auto won = [&] { return !has_live(play->world, "Enforcer"); };
+    to_the_fight();
+    EXPECT_TRUE(play->world.save.beta_bomber);
+    EXPECT_TRUE(has_live(play->world, "foundry hatch"));
+    pilot->replay(enforcer_fight.inputs, enforcer_fight.frames);
+    if (!won()) {
+        std::fprintf(stderr, "the recorded fight with the Enforcer no longer wins: fighting it out\n");
+        to_the_fight();
+        const int start = pilot->frame;
+        ASSERT_TRUE(fight(
+            *pilot, [&] { return std::vector<Entity*>{live(play->world, "Enforcer")}; },
+            [](const Entity& e) { return e.dead; }, won, Rectangle{-3525, 2080, 200, 200}, 3000));
+        print_recording(*pilot, start);
+    }
+    EXPECT_GT(pilot->health(), 0);
+    ASSERT_TRUE(pilot->listen_until([&] { return runs(play->world, S::beta_bomber_end); }, 60));
+    ASSERT_TRUE(pilot->listen());
+    EXPECT_FALSE(has_live(play->world, "foundry hatch"));
+}
+
+TEST(BetaFights, OverseerBetaFallsToFlungOrbsAndBetaSeesZurOff) {
+    Save save = reeling_save("core");
+    save.lith = save.beta_bomber = save.electro_orb = true;
+    std::unique_ptr<LevelPlay> play;
+    std::unique_ptr<Pilot> pilot;
+    auto to_the_fight = [&] {
+        play = std::make_unique<LevelPlay>(save);
+        pilot = std::make_unique<Pilot>(*play);
+        // A stand-in for Gamma, for the hand-over at the end.
+        const auto read_files = play->world.services.read_level;
+        play->world.services.read_level = [read_files](const std::string& name) {
+            if (name != "gamma.zon") return read_files(name);
+            ParseDiagnostics diagnostics;
+            return parse_level_source(
+                       R"(.{ .entities = .{ .{ .kind = .{ .spawn = .{ .name = "main", .pos = .{ .x = 0, .y = 0 } } } } } })",
+                       diagnostics)
+                .entities;
+        };
+        // The path comes out right on top of the Overseer.
+        EXPECT_TRUE(pilot->listen_until([&] { return runs(play->world, S::beta); }, 120));
+        EXPECT_EQ(missing_names(play->world, S::beta), std::vector<std::string>{});
+        if (Entity* boss = live(play->world, "Overseer Beta")) {
+            EXPECT_LT(std::abs(pilot->pos().x - kind_as<Beta>(*boss).pos.x), 216.0f);
+        }
+        EXPECT_TRUE(pilot->listen());
+    };
+    auto won = [&] { return !has_live(play->world, "Overseer Beta"); };
+    to_the_fight();
+    ASSERT_TRUE(has_live(play->world, "Overseer Beta"));
+    pilot->replay(overseer_fight.inputs, overseer_fight.frames);
+    if (!won()) {
+        std::fprintf(stderr, "the recorded fight with Overseer Beta no longer wins: fighting it out\n");
+        to_the_fight();
+        const Rectangle square = *entity_rect(*live(play->world, "Overseer Beta"));
+        const Rectangle reach{square.x - 108, square.y - 108, square.width + 216, square.height + 216};
+        // The orbs out of the craft's own reach, nearest first.
+        auto orbs_to_throw = [&] {
+            std::vector<Entity*> orbs;
+            for (Entity& e : play->world.entities)
+                if (!e.dead && kind_tag(e) == EntityKind::Tag::electro_orb &&
+                    distance(kind_as<ElectroOrb>(e).pos, pilot->pos()) > 250.0f)
+                    orbs.push_back(&e);
+            std::sort(orbs.begin(), orbs.end(), [&](Entity* a, Entity* b) {
+                return distance(kind_as<ElectroOrb>(*a).pos, pilot->pos()) <
+                       distance(kind_as<ElectroOrb>(*b).pos, pilot->pos());
+            });
+            if (orbs.size() > 3) orbs.resize(3);
+            return orbs;
+        };
+        const int start = pilot->frame;
+        ASSERT_TRUE(fight(
+            *pilot, orbs_to_throw,
+            [&](const Entity& orb) {
+                const auto& o = kind_as<ElectroOrb>(orb);
+                return o.safe_time <= 0.0f && point_in_rect(reach, o.pos);
+            },
+            won, Rectangle{-5450, 3020, 200, 200}, 6000));
+        print_recording(*pilot, start);
+    }
+    EXPECT_GT(pilot->health(), 0);
+    World& world = play->world;
+
+    // The Overseer is gone with Zur in its chamber: the farewell plays once.
+    ASSERT_TRUE(pilot->listen_until([&] { return runs(world, S::beta_end); }, 30));
+    ASSERT_TRUE(pilot->listen_until([&] { return world.save.spawn == "bottom"; }, 3000));
+    ASSERT_TRUE(runs(world, S::beta_end)) << "the reload at the bottom hall does not restart it";
+    pilot->step();
+    EXPECT_FALSE(has_live(world, "Overseer Beta"));
+    EXPECT_TRUE(point_in_rect(bottom_hall, pilot->pos()));
+    EXPECT_EQ(missing_names(world, S::beta_end), std::vector<std::string>{});
+    int left = 0;
+    int right = 0;
+    for (const char* name : {"Lith", "Cobalt", "Grace", "Gen", "Neon"}) {
+        SCOPED_TRACE(name);
+        const Vector2 p = position_of(world, name);
+        EXPECT_LE(std::abs(p.x - pilot->pos().x), 750.0f);
+        EXPECT_LE(std::abs(p.y - pilot->pos().y), 500.0f);
+        (p.x < pilot->pos().x ? left : right) += 1;
+    }
+    EXPECT_GT(left, 0);
+    EXPECT_GT(right, 0);
+    ASSERT_TRUE(pilot->listen());
+    EXPECT_EQ(world.save.level, "gamma.zon");
+    EXPECT_EQ(world.save.spawn, "main");
 }
