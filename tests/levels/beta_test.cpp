@@ -316,9 +316,10 @@ TEST(BetaQuests, GracesWrenchLiesUnderTheFanDownTheShaft) {
     ASSERT_FALSE(has_live(play.world, "turnstile"));
     const Rectangle wrench{4540, 2140, 220, 160};
     expect_route(pilot, {
-                            {inside({5150, -450, 350, 450}), Vector2{6500, -620}, 35, 85, 160},  // through the gate
-                            {inside({4800, 300, 200, 300}), std::nullopt, 0, 0, 160},           // into the shaft
-                            {inside(wrench), Vector2{4700, -550}, 0, 5, 160},                  // past the fan
+                            via({6916, -71}, {6500, -620}, 69, 50),
+                            {near_point({5300, -200}, 120), Vector2{6500, -620}, 2, 117, 123},  // through the gate
+                            {near_point({4900, 400}, 100), Vector2{6050, -420}, 0, 39, 101},    // down the shaft
+                            {inside(wrench), Vector2{4700, -550}, 0, 99, 102},                  // past the fan
                         });
     play.step();
     EXPECT_TRUE(play.world.save.grace_quest_done);
@@ -344,13 +345,13 @@ TEST(BetaQuests, GensCargoIsCollectedAroundTheDrone) {
     expect_route(pilot, {
                             {cargo({1600, -250}), Vector2{2450, -650}, 0, 39, 82},
                             via({1552, -361}, {2450, -650}, 120, 80),
-                            {cargo({1550, -1380}), Vector2{2450, -650}, 0, 78, 71},
+                            {cargo({1550, -1380}), Vector2{2450, -650}, 2, 78, 71},
                             via({463, -262}, {1350, -450}, 99, 80),
-                            {cargo({-1000, -250}), Vector2{1350, -450}, 0, 105, 100},
-                            {cargo({-950, -1380}), Vector2{-750, -450}, 0, 69, 87},
-                            {cargo({300, -250}), Vector2{-850, -1250}, 0, 60, 55},
-                            via({-5, -680}, {-750, -450}, 6, 30),
-                            {cargo({300, -1430}), Vector2{-850, -1250}, 0, 9, 25},
+                            {cargo({-1000, -250}), Vector2{1350, -450}, 0, 104, 97},
+                            {cargo({-950, -1380}), Vector2{-750, -450}, 0, 24, 42},
+                            {cargo({300, -250}), Vector2{-850, -1250}, 0, 21, 68},
+                            via({476, -611}, {1350, -450}, 3, 30),
+                            {cargo({300, -1430}), Vector2{1350, -450}, 0, 24, 85},
                         });
     play.steps(2);
     EXPECT_EQ(live_coins(play.world, hangar), 0u);
@@ -370,10 +371,10 @@ TEST(BetaQuests, RegulatorPartsWaitUpTheOldLiftShaft) {
     ASSERT_TRUE(pilot.talk());
     expect_route(pilot, {
                             via({2056, -151}, {1350, -450}, 93, 80),
-                            via({2737, -756}, {1350, -450}, 69, 80),
-                            via({3174, -1271}, {3125, -1400}, 69, 114),  // up the lift shaft
-                            via({2522, -1852}, {4150, -1050}, 33, 80),   // into the store
-                            {inside({1850, -2000, 250, 200}), Vector2{2450, -650}, 0, 3, 44},
+                            {near_point({2737, -756}, 40), Vector2{1350, -450}, 2, 69, 80},
+                            {near_point({3125, -1300}, 60), Vector2{2450, -650}, 0, 18, 101},  // up the lift shaft
+                            via({2764, -1957}, {4150, -1050}, 78, 80),                         // into the store
+                            {inside({1850, -2000, 250, 200}), Vector2{3125, -1400}, 0, 3, 102},
                         });
     ASSERT_TRUE(runs(play.world, S::distance_control_pieces));
     EXPECT_FALSE(has_live(play.world, "regulator parts"));
@@ -596,26 +597,23 @@ const Recorded enforcer_fight{{
                               },
                               208};
 
-// Seven orbs pulled out of their streams, three of them into the Overseer.
+// Orbs pulled out of their streams and swung into the Overseer, with swings
+// on anchors in between to keep clear of its arms.
 const Recorded overseer_fight{{
                                   {36, Input::Kind::press, {-4246.8, 2624.0}},
-                                  {106, Input::Kind::release, {}},
-                                  {290, Input::Kind::press, {-7350.0, 4150.0}},
-                                  {329, Input::Kind::release, {}},
-                                  {447, Input::Kind::press, {-6327.7, 3209.9}},
-                                  {464, Input::Kind::release, {}},
-                                  {616, Input::Kind::press, {-5773.2, 3667.8}},
-                                  {617, Input::Kind::release, {}},
-                                  {621, Input::Kind::press, {-6766.8, 3246.7}},
-                                  {632, Input::Kind::release, {}},
-                                  {768, Input::Kind::press, {-6587.2, 3224.7}},
-                                  {771, Input::Kind::release, {}},
-                                  {895, Input::Kind::press, {-5752.8, 3666.4}},
-                                  {896, Input::Kind::release, {}},
-                                  {900, Input::Kind::press, {-6506.9, 3234.4}},
-                                  {904, Input::Kind::release, {}},
+                                  {121, Input::Kind::release, {}},
+                                  {274, Input::Kind::press, {-7350.0, 4150.0}},
+                                  {332, Input::Kind::release, {}},
+                                  {443, Input::Kind::press, {-6354.3, 3210.9}},
+                                  {449, Input::Kind::release, {}},
+                                  {610, Input::Kind::press, {-4450.0, 3050.0}},
+                                  {650, Input::Kind::release, {}},
+                                  {734, Input::Kind::press, {-4714.1, 2983.8}},
+                                  {809, Input::Kind::release, {}},
+                                  {847, Input::Kind::press, {-6060.8, 3207.1}},
+                                  {852, Input::Kind::release, {}},
                               },
-                              996};
+                              885};
 
 TEST(BetaFights, TheEnforcerIsFlungIntoTheFurnace) {
     Save save = reeling_save("underside");
