@@ -182,6 +182,10 @@ std::optional<Fling> plan_fling(World& world, const Entity& body, const std::fun
     return std::nullopt;
 }
 
+namespace {
+
+// Frames of free flight after letting go until the goal, or -1 when the
+// ghost does not get there unharmed within max_flight.
 int frames_to_goal(Ghost ghost, const Goal& goal, int max_flight) {
     ghost.untether();
     for (int f = 1; f <= max_flight; ++f) {
@@ -191,8 +195,6 @@ int frames_to_goal(Ghost ghost, const Goal& goal, int max_flight) {
     }
     return -1;
 }
-
-namespace {
 
 Entity* anchor_at(World& level_copy, Vector2 where) {
     for (Entity& e : level_copy.entities)
@@ -228,8 +230,7 @@ std::vector<Leg> timings_near(const Leg& leg) {
     return out;
 }
 
-}  // namespace
-
+// Tries `leg` on a ghost of the craft: the frames until the goal, or -1.
 int try_leg(World& level_copy, const std::vector<Entity>& threats, const Player& craft, const Leg& leg) {
     Ghost ghost(level_copy, flying(craft), threats);
     for (int i = 0; i < leg.wait; ++i) {
@@ -245,6 +246,8 @@ int try_leg(World& level_copy, const std::vector<Entity>& threats, const Player&
     }
     return frames_to_goal(ghost, leg.goal, leg.max_flight);
 }
+
+}  // namespace
 
 void Pilot::place(Vector2 p, Vector2 vel) {
     Player& player = play.world.player;

@@ -150,10 +150,4 @@ struct Fling {
 std::optional<Fling> plan_fling(World& world, const Entity& body, const std::function<bool(const Entity&)>& done,
                                 int max_hold, int max_after);
 
-// Frames of free flight after letting go until the goal, or -1 when the
-// ghost does not get there unharmed within max_flight.
-int frames_to_goal(Ghost ghost, const Goal& goal, int max_flight);
-// Tries `leg` on a ghost of the craft: the frames until the goal, or -1.
-int try_leg(World& level_copy, const std::vector<Entity>& threats, const Player& craft, const Leg& leg);
-
 }  // namespace beta_play

@@ -15,6 +15,7 @@
 #include "levelfile/level_file.hpp"
 #include "world/behaviours.hpp"
 #include "world/geometry.hpp"
+#include "world/player.hpp"
 #include "world/triggers.hpp"
 
 using namespace beta_play;
@@ -730,4 +731,54 @@ TEST(BetaFights, OverseerBetaFallsToFlungOrbsAndBetaSeesZurOff) {
     ASSERT_TRUE(pilot->listen());
     EXPECT_EQ(world.save.level, "gamma.zon");
     EXPECT_EQ(world.save.spawn, "main");
+}
+
+// Back from Gen's drone courses, Zur says so once; never over the farewell,
+// whose second half plays in the bottom hall.
+TEST(BetaStory, BackFromGensCoursesZurRemarksOnThemOnce) {
+    Save save = reeling_save();
+    save.sim_10 = save.sim_11 = true;
+    LevelPlay play(save);
+    Pilot pilot(play);
+    ASSERT_TRUE(runs(play.world, S::beta_after_sims));
+    ASSERT_TRUE(pilot.listen());
+    EXPECT_TRUE(play.world.save.beta_after_sims);
+
+    Save seen_off = save;
+    seen_off.spawn = "bottom";
+    seen_off.beta_bomber = seen_off.electro_orb = seen_off.beta = true;
+    LevelPlay bottom(seen_off);
+    EXPECT_FALSE(bottom.world.script.has_value());
+}
+
+// Overseer Beta's arms fire across its chamber and on out of the station to
+// the west: no other room, and no one standing anywhere, is ever on a beam.
+TEST(BetaFights, OverseerBetasBeamsStayInItsChamber) {
+    LevelPlay play(reeling_save());
+    Entity* boss = live(play.world, "Overseer Beta");
+    ASSERT_NE(boss, nullptr);
+    const Beta& beta = kind_as<Beta>(*boss);
+    std::vector<Rectangle> elsewhere{bottom_hall};
+    for (const Entity& e : play.world.entities) {
+        if (kind_tag(e) == EntityKind::Tag::camera_room && *kind_as<CameraRoom>(e).trigger != chamber)
+            elsewhere.push_back(*kind_as<CameraRoom>(e).trigger);
+        if (kind_tag(e) == EntityKind::Tag::npc) elsewhere.push_back(*entity_rect(e));
+    }
+    ASSERT_GT(elsewhere.size(), 10u);
+    for (const BetaArm& arm : {beta.left, beta.right}) {
+        const Vector2 muzzle = vec_add(beta.pos, arm.offset);
+        // The beam's direction lies between the bearings of the arena's left
+        // corners, each taken in [0, 2π).
+        auto turn = [](float a) { return a < 0.0f ? a + 6.2831855f : a; };
+        const float a1 = turn(angle_to(muzzle, {beta.rect.x, beta.rect.y}));
+        const float a2 = turn(angle_to(muzzle, {beta.rect.x, beta.rect.y + beta.rect.height}));
+        for (int i = 0; i <= 40; ++i) {
+            const float a = a1 + (a2 - a1) * static_cast<float>(i) / 40.0f;
+            for (float d = 0.0f; d < 30000.0f; d += 20.0f) {
+                const Vector2 p = vec_add(muzzle, vec_rotate({d, 0.0f}, a));
+                for (const Rectangle& r : elsewhere)
+                    ASSERT_FALSE(point_in_rect(r, p)) << "a beam at " << a << " reaches (" << p.x << ", " << p.y << ")";
+            }
+        }
+    }
 }
