@@ -1,0 +1,258 @@
+#include "scripted_run.hpp"
+
+#include <cstdio>
+#include <sstream>
+
+#include "world/entity_queries.hpp"
+#include "world/geometry.hpp"
+#include "world/player.hpp"
+
+Save story_save_for_simulation(int n) {
+    Save save = story_save(n <= 9 ? "alpha.zon" : "beta.zon", n <= 9 ? "silica" : "entry");
+    using F = SaveFlag;
+    auto set = [&](std::initializer_list<F> flags) {
+        for (F f : flags) bool_save_field(save, f) = true;
+    };
+    save.show_anchors = n > 1;
+    save.show_trajectory_preview = n > 5;
+    save.show_health = save.show_jump_prompt = n > 9;
+    set({F::new_game});
+    if (n > 1) set({F::tutorial_1, F::tutorial_1_after});
+    if (n > 2) set({F::tutorial_2_seen, F::tutorial_2_passed, F::tutorial_2_after});
+    if (n > 3) set({F::tutorial_3_seen, F::tutorial_3_passed});
+    if (n > 4) set({F::tutorial_4_seen, F::tutorial_4_passed});
+    if (n > 5) set({F::tutorial_5_seen, F::tutorial_5_passed});
+    if (n > 6) set({F::tutorial_6});
+    if (n > 7) set({F::tutorial_7_seen, F::tutorial_7_passed});
+    if (n > 8) set({F::tutorial_8_seen, F::tutorial_8_passed});
+    if (n > 9) {
+        set({F::tutorial_9, F::tutorial_9_after, F::nickel, F::ferro, F::rubid, F::first_fight_start,
+             F::first_fight_end, F::escape_start, F::escape_end, F::grace, F::gen, F::gen_quest_done,
+             F::gen_end, F::distance_control_pieces, F::gen_followup, F::beta_sleep, F::beta_silica,
+             F::enable_distance_control, F::gen_after_sleep});
+    }
+    if (n > 10) set({F::sim_10});
+    return save;
+}
+
+std::unique_ptr<LevelPlay> open_simulation(const Save& story, const std::string& level) {
+    Save base = story;
+    base.level = level;
+    base.spawn = "";
+    auto play = std::make_unique<LevelPlay>(base);
+    play->start_simulation(level);
+    play->world.save.level = story.level;
+    play->world.save.spawn = story.spawn;
+    return play;
+}
+
+void apply_plan_frame(LevelPlay& play, const Plan& plan, int frame) {
+    for (const Swing& s : plan.swings) {
+        if (frame == s.press) {
+            play.point_at(s.aim);
+            play.press_left();
+        } else if (frame == s.release) {
+            play.release_left();
+        }
+    }
+    play.keys.up = play.keys.down = play.keys.fast_forward = false;
+    for (const KeyHold& h : plan.holds) {
+        if (frame < h.from || frame >= h.to) continue;
+        if (h.key == HeldKey::up) play.keys.up = true;
+        if (h.key == HeldKey::down) play.keys.down = true;
+        if (h.key == HeldKey::fast_forward) play.keys.fast_forward = true;
+    }
+    for (const KeyPress& p : plan.presses) {
+        if (p.frame != frame) continue;
+        if (p.which == KeyPress::Which::jump) play.keys.jump = true;
+        if (p.which == KeyPress::Which::store_velocity) play.keys.store_velocity = true;
+        if (p.which == KeyPress::Which::release_velocity) play.keys.release_velocity = true;
+    }
+}
+
+int play_plan(LevelPlay& play, const Plan& plan, int max_frames) {
+    play.finish_dialogue();
+    int frame = 0;
+    for (; frame < max_frames && !play.world.outcome; ++frame) {
+        apply_plan_frame(play, plan, frame);
+        play.step();
+    }
+    return frame;
+}
+
+World clone_world(const World& w) {
+    World c;
+    c.save = w.save;
+    c.player = w.player;
+    c.entities = w.entities;
+    c.spawn_queue = w.spawn_queue;
+    c.next_entity_id = w.next_entity_id;
+    c.rng = w.rng;
+    c.script = w.script;
+    c.script_generation = w.script_generation;
+    c.simulation = w.simulation;
+    c.pending_level = w.pending_level;
+    c.dialogue_history = w.dialogue_history;
+    c.camera = w.camera;
+    c.input = w.input;
+    c.outcome = w.outcome;
+    c.pause = w.pause;
+    c.finished = w.finished;
+    c.back_to_bonus = w.back_to_bonus;
+    c.is_preview = w.is_preview;
+    c.save_dirty = w.save_dirty;
+    c.pointer = w.pointer;
+    c.services = w.services;
+    c.player.tethered = nullptr;  // points into the other World's list
+    resolve_player_anchor(c);
+    return c;
+}
+
+namespace {
+
+bool is_goal(const Entity& e) {
+    const auto tag = e.kind.tag();
+    return tag == EntityKind::Tag::coin || tag == EntityKind::Tag::gate;
+}
+
+bool reaches(const Player& p, const Entity& e) {
+    if (e.kind.tag() == EntityKind::Tag::coin) {
+        const Coin& c = kind_as<Coin>(e);
+        return distance(p.pos, c.pos) <= 24.0f + c.radius;
+    }
+    const Gate& g = kind_as<Gate>(e);
+    if (!player_touches_segment(p, g.a, g.b)) return false;
+    if (!g.one_way) return true;
+    const Vector2 d = vec_sub(g.b, g.a);
+    const Vector2 m = vec_sub(p.pos, p.prev_pos);
+    return d.x * m.y - d.y * m.x > 0.0f;
+}
+
+}  // namespace
+
+void GoalTracker::observe(const World& world) {
+    for (const Entity& e : world.entities) {
+        if (is_goal(e) && (e.dead || reaches(world.player, e))) collected_.insert(e.id);
+    }
+}
+
+int GoalTracker::remaining(const World& world) const {
+    int n = 0;
+    for (const Entity& e : world.entities) {
+        if (is_goal(e) && !e.dead && !collected_.count(e.id)) ++n;
+    }
+    return n;
+}
+
+namespace {
+
+// One state of the search: a World between frames and what it has reached.
+struct State {
+    World world;
+    ScriptedPointer mouse;
+    GoalTracker goals;
+    int frame = 0;
+};
+
+State copy_state(const State& s) { return State{clone_world(s.world), s.mouse, s.goals, s.frame}; }
+
+// Steps `play` (whose World is the state's) one frame of `plan`, tracking goals.
+void advance(LevelPlay& play, State& s, const Plan& plan) {
+    play.world = std::move(s.world);
+    play.world.pointer = &play.mouse;
+    play.mouse = s.mouse;
+    apply_plan_frame(play, plan, s.frame);
+    play.step();
+    s.goals.observe(play.world);
+    s.world = std::move(play.world);
+    s.mouse = play.mouse;
+    ++s.frame;
+}
+
+}  // namespace
+
+std::optional<Plan> search_plan(const Save& save, const std::string& level, int goal_count,
+                                const SearchLimits& limits, bool no_damage) {
+    std::unique_ptr<LevelPlay> owned =
+        level.empty() ? std::make_unique<LevelPlay>(save) : open_simulation(save, level);
+    LevelPlay& play = *owned;
+    play.finish_dialogue();
+    State base{clone_world(play.world), play.mouse, {}, 0};
+    base.goals.observe(base.world);
+    const std::size_t start_goals = base.goals.collected().size();
+    const std::uint8_t health = base.world.player.health;
+    Plan plan;
+    while (base.goals.collected().size() < start_goals + static_cast<std::size_t>(goal_count)) {
+        const std::size_t have = base.goals.collected().size();
+        std::optional<Swing> best;
+        std::vector<KeyHold> best_holds;
+        int best_reach = 1 << 30;
+        State waiting = copy_state(base);
+        for (int wait = 0; wait < limits.press_window; ++wait) {
+            const int press = waiting.frame;
+            if (wait % limits.press_step == 0 && press + 2 < best_reach) {
+                for (const Vector2 aim : limits.aims) {
+                    for (const auto& option : limits.hold_options) {
+                        Plan trial = plan;
+                        trial.swings.push_back({press, 1 << 30, aim});
+                        for (KeyHold h : option) {
+                            h.from += press;
+                            h.to += press;
+                            trial.holds.push_back(h);
+                        }
+                        State held = copy_state(waiting);
+                        for (int k = 1; k <= limits.max_hold && held.frame < best_reach; ++k) {
+                            advance(play, held, trial);
+                            if (no_damage && held.world.player.health < health) break;
+                            if (held.world.outcome == Outcome::defeat) break;
+                            if (k % limits.hold_step != 0) continue;
+                            State flying = copy_state(held);
+                            Plan released = trial;
+                            released.swings.back().release = flying.frame;
+                            for (int t = 0; t < limits.flight && flying.frame < best_reach; ++t) {
+                                advance(play, flying, released);
+                                if (no_damage && flying.world.player.health < health) break;
+                                if (flying.world.outcome == Outcome::defeat) break;
+                                if (flying.goals.collected().size() > have) {
+                                    best_reach = flying.frame;
+                                    best = released.swings.back();
+                                    best_holds.assign(released.holds.begin() + plan.holds.size(),
+                                                      released.holds.end());
+                                    break;
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+            advance(play, waiting, plan);
+            if (no_damage && waiting.world.player.health < health) break;
+        }
+        if (!best) {
+            std::printf("search: stuck after %zu goals at frame %d\n", have - start_goals, base.frame);
+            return std::nullopt;
+        }
+        plan.swings.push_back(*best);
+        plan.holds.insert(plan.holds.end(), best_holds.begin(), best_holds.end());
+        while (base.frame < best_reach) advance(play, base, plan);
+        std::printf("search: swing %zu press %d release %d aim (%g, %g), goals %zu\n", plan.swings.size(),
+                    best->press, best->release, best->aim.x, best->aim.y, base.goals.collected().size() - start_goals);
+        std::fflush(stdout);
+    }
+    return plan;
+}
+
+std::string plan_source(const Plan& plan) {
+    std::ostringstream out;
+    out << "Plan{{";
+    for (const Swing& s : plan.swings) {
+        out << "{" << s.press << ", " << s.release << ", {" << s.aim.x << ", " << s.aim.y << "}}, ";
+    }
+    out << "}, {";
+    for (const KeyHold& h : plan.holds) {
+        out << "{" << h.from << ", " << h.to << ", HeldKey::"
+            << (h.key == HeldKey::up ? "up" : h.key == HeldKey::down ? "down" : "fast_forward") << "}, ";
+    }
+    out << "}}";
+    return out.str();
+}
