@@ -131,9 +131,17 @@ bool reaches(const Player& p, const Entity& e) {
 }  // namespace
 
 void GoalTracker::observe(const World& world) {
+    std::set<std::uint16_t> standing;
     for (const Entity& e : world.entities) {
-        if (is_goal(e) && (e.dead || reaches(world.player, e))) collected_.insert(e.id);
+        if (!is_goal(e)) continue;
+        standing.insert(e.id);
+        if (e.dead || reaches(world.player, e)) collected_.insert(e.id);
     }
+    // A goal the World has already swept away was reached in the last frame.
+    for (std::uint16_t id : seen_) {
+        if (!standing.count(id)) collected_.insert(id);
+    }
+    seen_ = std::move(standing);
 }
 
 int GoalTracker::remaining(const World& world) const {

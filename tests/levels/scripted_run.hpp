@@ -72,6 +72,7 @@ public:
 
 private:
     std::set<std::uint16_t> collected_;
+    std::set<std::uint16_t> seen_;
 };
 
 struct SearchLimits {
