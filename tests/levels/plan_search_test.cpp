@@ -35,11 +35,15 @@ TEST(PlanSearch, DISABLED_FindPlan) {
                 {{std::stoi(k.substr(c1 + 1, c2 - c1 - 1)), std::stoi(k.substr(c2 + 1)), key}});
         }
     }
+    limits.aim_at_movers = std::getenv("TETHRANE_SEARCH_MOVERS") != nullptr;
     if (const char* s = std::getenv("TETHRANE_SEARCH_HOLD")) limits.max_hold = std::atoi(s);
     if (const char* s = std::getenv("TETHRANE_SEARCH_WINDOW")) limits.press_window = std::atoi(s);
     if (const char* s = std::getenv("TETHRANE_SEARCH_FLIGHT")) limits.flight = std::atoi(s);
     const Save save = simulation > 0 ? story_save_for_simulation(simulation) : story_save(level, "");
-    const auto plan = search_plan(save, simulation > 0 ? level : "", goals, limits);
+    // TETHRANE_SEARCH_HEALTH: the lowest health allowed (the full health when unset).
+    const char* lowest = std::getenv("TETHRANE_SEARCH_HEALTH");
+    const auto plan = search_plan(save, simulation > 0 ? level : "", goals, limits,
+                                  lowest ? std::atoi(lowest) : save.max_health);
     ASSERT_TRUE(plan.has_value());
     std::printf("%s\n", plan_source(*plan).c_str());
 }

@@ -5,6 +5,7 @@
 
 #include "world/entity_queries.hpp"
 #include "world/geometry.hpp"
+#include "world/lookups.hpp"
 #include "world/player.hpp"
 
 Save story_save_for_simulation(int n) {
@@ -110,12 +111,15 @@ World clone_world(const World& w) {
 
 namespace {
 
+// Goals to reach, and enemies to destroy (a bomb going off is no progress).
 bool is_goal(const Entity& e) {
     const auto tag = e.kind.tag();
-    return tag == EntityKind::Tag::coin || tag == EntityKind::Tag::gate;
+    return tag == EntityKind::Tag::coin || tag == EntityKind::Tag::gate ||
+           (is_enemy_kind(e) && tag != EntityKind::Tag::bomb);
 }
 
 bool reaches(const Player& p, const Entity& e) {
+    if (is_enemy_kind(e)) return false;
     if (e.kind.tag() == EntityKind::Tag::coin) {
         const Coin& c = kind_as<Coin>(e);
         return distance(p.pos, c.pos) <= 24.0f + c.radius;
@@ -180,7 +184,7 @@ void advance(LevelPlay& play, State& s, const Plan& plan) {
 }  // namespace
 
 std::optional<Plan> search_plan(const Save& save, const std::string& level, int goal_count,
-                                const SearchLimits& limits, bool no_damage) {
+                                const SearchLimits& limits, int lowest_health) {
     std::unique_ptr<LevelPlay> owned =
         level.empty() ? std::make_unique<LevelPlay>(save) : open_simulation(save, level);
     LevelPlay& play = *owned;
@@ -188,7 +192,8 @@ std::optional<Plan> search_plan(const Save& save, const std::string& level, int 
     State base{clone_world(play.world), play.mouse, {}, 0};
     base.goals.observe(base.world);
     const std::size_t start_goals = base.goals.collected().size();
-    const std::uint8_t health = base.world.player.health;
+    // Health may fall to `lowest_health` and no further.
+    const int health = lowest_health;
     Plan plan;
     while (base.goals.collected().size() < start_goals + static_cast<std::size_t>(goal_count)) {
         const std::size_t have = base.goals.collected().size();
@@ -199,7 +204,14 @@ std::optional<Plan> search_plan(const Save& save, const std::string& level, int 
         for (int wait = 0; wait < limits.press_window; ++wait) {
             const int press = waiting.frame;
             if (wait % limits.press_step == 0 && press + 2 < best_reach) {
-                for (const Vector2 aim : limits.aims) {
+                std::vector<Vector2> aims = limits.aims;
+                for (const Entity& e : waiting.world.entities) {
+                    const auto tag = e.kind.tag();
+                    if (limits.aim_at_movers && is_orbitable(e) && tag != EntityKind::Tag::anchor) {
+                        aims.push_back(*entity_position(e));
+                    }
+                }
+                for (const Vector2 aim : aims) {
                     for (const auto& option : limits.hold_options) {
                         Plan trial = plan;
                         trial.swings.push_back({press, 1 << 30, aim});
@@ -211,7 +223,7 @@ std::optional<Plan> search_plan(const Save& save, const std::string& level, int 
                         State held = copy_state(waiting);
                         for (int k = 1; k <= limits.max_hold && held.frame < best_reach; ++k) {
                             advance(play, held, trial);
-                            if (no_damage && held.world.player.health < health) break;
+                            if (held.world.player.health < health) break;
                             if (held.world.outcome == Outcome::defeat) break;
                             if (k % limits.hold_step != 0) continue;
                             State flying = copy_state(held);
@@ -219,7 +231,7 @@ std::optional<Plan> search_plan(const Save& save, const std::string& level, int 
                             released.swings.back().release = flying.frame;
                             for (int t = 0; t < limits.flight && flying.frame < best_reach; ++t) {
                                 advance(play, flying, released);
-                                if (no_damage && flying.world.player.health < health) break;
+                                if (flying.world.player.health < health) break;
                                 if (flying.world.outcome == Outcome::defeat) break;
                                 if (flying.goals.collected().size() > have) {
                                     best_reach = flying.frame;
@@ -234,7 +246,7 @@ std::optional<Plan> search_plan(const Save& save, const std::string& level, int 
                 }
             }
             advance(play, waiting, plan);
-            if (no_damage && waiting.world.player.health < health) break;
+            if (waiting.world.player.health < health) break;
         }
         if (!best) {
             std::printf("search: stuck after %zu goals at frame %d\n", have - start_goals, base.frame);

@@ -60,7 +60,7 @@ int play_plan(LevelPlay& play, const Plan& plan, int max_frames);
 // A copy of a running World: the search tries many futures of one state.
 World clone_world(const World& world);
 
-// The goals (coins and gates) the craft has reached so far, by entity id.
+// The goals (coins and gates) the craft has reached and the enemies gone, by entity id.
 // Collection is judged here from the craft's path, so a plan can be searched
 // for whatever the goal behaviours do.
 class GoalTracker {
@@ -82,17 +82,18 @@ struct SearchLimits {
     int hold_step = 2;
     int flight = 120;        // frames of free flight judged after a release
     std::vector<Vector2> aims;  // the anchors to try
+    bool aim_at_movers = false; // also every orbitable entity that is no anchor, where it is at the press
     std::vector<std::vector<KeyHold>> hold_options{{}};  // key holds to try, relative to the press
 };
 
 // `save` names the level played; when `level` is not empty it is a
 // simulation opened from that save.
 // Finds, swing by swing, a plan that reaches `goal_count` more goals than the
-// World started with, never letting the craft's health drop when
-// `no_damage`. Each step keeps the swing that reaches a new goal soonest.
+// World started with (goals reached or enemies destroyed), never letting
+// the craft's health fall below `lowest_health`. Each step keeps the swing that reaches a new goal soonest.
 // Prints its progress; returns none when a step finds nothing.
 std::optional<Plan> search_plan(const Save& save, const std::string& level, int goal_count,
-                                const SearchLimits& limits, bool no_damage = true);
+                                const SearchLimits& limits, int lowest_health);
 
 // The plan as C++ source, to paste into a test.
 std::string plan_source(const Plan& plan);
