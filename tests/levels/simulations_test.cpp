@@ -40,6 +40,14 @@ const Win wins[] = {
      Plan{{{60, 74, hall_2}, {150, 190, hall_1}, {339, 361, hall_1}}, {}, {}}},
     {6, "tutorial/6-relative-motion.zon", SaveFlag::tutorial_6,
      Plan{{{51, 77, shuttle}, {101, 169, circler}, {176, 192, {1900, 700}}, {248, 282, {1100, 380}}}, {}, {}}},
+    {7, "tutorial/7-dodge.zon", SaveFlag::tutorial_7_passed,
+     Plan{{{54, 60, dodge_right}, {62, 64, dodge_left}, {92, 98, dodge_low}, {133, 177, dodge_left},
+           {238, 242, dodge_right}},
+          {},
+          {}}},
+    // Each Enforcer is grabbed where it floats and thrown into the red.
+    {8, "tutorial/8-attack.zon", SaveFlag::tutorial_8_passed,
+     Plan{{{57, 129, {1400, 700}}, {243, 265, {600, 700}}}, {}, {}}},
     {9, "tutorial/9-orbit-blocker.zon", SaveFlag::tutorial_9,
      Plan{{{75, 87, near_side}, {115, 125, far_side}, {133, 143, far_side}, {156, 174, far_side}}, {}, {}}},
     {10, "tutorial/10-control-distance.zon", SaveFlag::sim_10,
@@ -68,7 +76,10 @@ TEST(Simulations, EachIsWonByAScriptedHandAndRaisesItsFlag) {
         ASSERT_EQ(play->world.outcome, Outcome::victory) << "after " << frames << " frames";
         EXPECT_TRUE(bool_save_field(play->world.save, win.completion));
         EXPECT_TRUE(play->world.save_dirty);
-        EXPECT_EQ(play->player().health, story.max_health);
+        // The Enforcers of 7 and 8 may land a hit; no other simulation can hurt.
+        if (win.number != 7 && win.number != 8) {
+            EXPECT_EQ(play->player().health, story.max_health);
+        }
         EXPECT_EQ(play->world.simulation, std::optional<std::string>(win.file));
         EXPECT_EQ(play->world.save.level, story.level);
         EXPECT_EQ(play->world.save.spawn, story.spawn);
