@@ -1,5 +1,6 @@
 #include "scripted_run.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -183,83 +184,114 @@ void advance(LevelPlay& play, State& s, const Plan& plan) {
 
 }  // namespace
 
+namespace {
+
+struct Candidate {
+    Swing swing;
+    std::vector<KeyHold> holds;
+    int reach;  // the frame the new goal is reached
+};
+
+// The swings that start from `base` (the button up) and reach a new goal
+// soonest, at most `keep` of them and one per aim, best first.
+std::vector<Candidate> next_swings(LevelPlay& play, const State& base, const Plan& plan,
+                                   const SearchLimits& limits, int health, std::size_t keep) {
+    const std::size_t have = base.goals.collected().size();
+    std::vector<Candidate> best;
+    auto cutoff = [&] { return best.size() < keep ? (1 << 30) : best.back().reach; };
+    auto offer = [&](Candidate c) {
+        for (auto it = best.begin(); it != best.end(); ++it) {
+            if (it->swing.aim.x == c.swing.aim.x && it->swing.aim.y == c.swing.aim.y) {
+                if (it->reach <= c.reach) return;
+                best.erase(it);
+                break;
+            }
+        }
+        best.push_back(std::move(c));
+        std::sort(best.begin(), best.end(), [](const Candidate& a, const Candidate& b) { return a.reach < b.reach; });
+        if (best.size() > keep) best.pop_back();
+    };
+    State waiting = copy_state(base);
+    for (int wait = 0; wait < limits.press_window; ++wait) {
+        const int press = waiting.frame;
+        if (wait % limits.press_step == 0 && press + 2 < cutoff()) {
+            std::vector<Vector2> aims = limits.aims;
+            for (const Entity& e : waiting.world.entities) {
+                if (limits.aim_at_movers && is_orbitable(e) && e.kind.tag() != EntityKind::Tag::anchor) {
+                    aims.push_back(*entity_position(e));
+                }
+            }
+            for (const Vector2 aim : aims) {
+                for (const auto& option : limits.hold_options) {
+                    Plan trial = plan;
+                    trial.swings.push_back({press, 1 << 30, aim});
+                    for (KeyHold h : option) {
+                        h.from += press;
+                        h.to += press;
+                        trial.holds.push_back(h);
+                    }
+                    State held = copy_state(waiting);
+                    for (int k = 1; k <= limits.max_hold && held.frame < cutoff(); ++k) {
+                        advance(play, held, trial);
+                        if (held.world.player.health < health || held.world.outcome == Outcome::defeat) break;
+                        if (k % limits.hold_step != 0) continue;
+                        State flying = copy_state(held);
+                        Plan released = trial;
+                        released.swings.back().release = flying.frame;
+                        for (int t = 0; t < limits.flight && flying.frame < cutoff(); ++t) {
+                            advance(play, flying, released);
+                            if (flying.world.player.health < health || flying.world.outcome == Outcome::defeat) break;
+                            if (flying.goals.collected().size() > have) {
+                                offer({released.swings.back(),
+                                       std::vector<KeyHold>(released.holds.begin() + plan.holds.size(),
+                                                            released.holds.end()),
+                                       flying.frame});
+                                break;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        advance(play, waiting, plan);
+        if (waiting.world.player.health < health) break;
+    }
+    return best;
+}
+
+}  // namespace
+
 std::optional<Plan> search_plan(const Save& save, const std::string& level, int goal_count,
                                 const SearchLimits& limits, int lowest_health) {
     std::unique_ptr<LevelPlay> owned =
         level.empty() ? std::make_unique<LevelPlay>(save) : open_simulation(save, level);
     LevelPlay& play = *owned;
     play.finish_dialogue();
-    State base{clone_world(play.world), play.mouse, {}, 0};
-    base.goals.observe(base.world);
-    const std::size_t start_goals = base.goals.collected().size();
-    // Health may fall to `lowest_health` and no further.
-    const int health = lowest_health;
-    Plan plan;
-    while (base.goals.collected().size() < start_goals + static_cast<std::size_t>(goal_count)) {
-        const std::size_t have = base.goals.collected().size();
-        std::optional<Swing> best;
-        std::vector<KeyHold> best_holds;
-        int best_reach = 1 << 30;
-        State waiting = copy_state(base);
-        for (int wait = 0; wait < limits.press_window; ++wait) {
-            const int press = waiting.frame;
-            if (wait % limits.press_step == 0 && press + 2 < best_reach) {
-                std::vector<Vector2> aims = limits.aims;
-                for (const Entity& e : waiting.world.entities) {
-                    const auto tag = e.kind.tag();
-                    if (limits.aim_at_movers && is_orbitable(e) && tag != EntityKind::Tag::anchor) {
-                        aims.push_back(*entity_position(e));
-                    }
-                }
-                for (const Vector2 aim : aims) {
-                    for (const auto& option : limits.hold_options) {
-                        Plan trial = plan;
-                        trial.swings.push_back({press, 1 << 30, aim});
-                        for (KeyHold h : option) {
-                            h.from += press;
-                            h.to += press;
-                            trial.holds.push_back(h);
-                        }
-                        State held = copy_state(waiting);
-                        for (int k = 1; k <= limits.max_hold && held.frame < best_reach; ++k) {
-                            advance(play, held, trial);
-                            if (held.world.player.health < health) break;
-                            if (held.world.outcome == Outcome::defeat) break;
-                            if (k % limits.hold_step != 0) continue;
-                            State flying = copy_state(held);
-                            Plan released = trial;
-                            released.swings.back().release = flying.frame;
-                            for (int t = 0; t < limits.flight && flying.frame < best_reach; ++t) {
-                                advance(play, flying, released);
-                                if (flying.world.player.health < health) break;
-                                if (flying.world.outcome == Outcome::defeat) break;
-                                if (flying.goals.collected().size() > have) {
-                                    best_reach = flying.frame;
-                                    best = released.swings.back();
-                                    best_holds.assign(released.holds.begin() + plan.holds.size(),
-                                                      released.holds.end());
-                                    break;
-                                }
-                            }
-                        }
-                    }
-                }
-            }
-            advance(play, waiting, plan);
-            if (waiting.world.player.health < health) break;
+    State start{clone_world(play.world), play.mouse, {}, 0};
+    start.goals.observe(start.world);
+    const std::size_t target = start.goals.collected().size() + static_cast<std::size_t>(goal_count);
+    int budget = limits.budget;
+    // Depth first over the few best swings of each step, so a swing that
+    // leaves the craft where nothing more can be reached is taken back.
+    std::function<std::optional<Plan>(const State&, const Plan&)> extend =
+        [&](const State& base, const Plan& plan) -> std::optional<Plan> {
+        if (base.goals.collected().size() >= target) return plan;
+        if (budget-- <= 0) return std::nullopt;
+        for (const Candidate& c : next_swings(play, base, plan, limits, lowest_health, limits.branches)) {
+            Plan next = plan;
+            next.swings.push_back(c.swing);
+            next.holds.insert(next.holds.end(), c.holds.begin(), c.holds.end());
+            State after = copy_state(base);
+            while (after.frame < c.reach) advance(play, after, next);
+            std::printf("search: swing %zu press %d release %d, goals %zu, frame %d\n", next.swings.size(),
+                        c.swing.press, c.swing.release, after.goals.collected().size(), after.frame);
+            std::fflush(stdout);
+            if (auto done = extend(after, next)) return done;
         }
-        if (!best) {
-            std::printf("search: stuck after %zu goals at frame %d\n", have - start_goals, base.frame);
-            return std::nullopt;
-        }
-        plan.swings.push_back(*best);
-        plan.holds.insert(plan.holds.end(), best_holds.begin(), best_holds.end());
-        while (base.frame < best_reach) advance(play, base, plan);
-        std::printf("search: swing %zu press %d release %d aim (%g, %g), goals %zu\n", plan.swings.size(),
-                    best->press, best->release, best->aim.x, best->aim.y, base.goals.collected().size() - start_goals);
-        std::fflush(stdout);
-    }
-    return plan;
+        std::printf("search: back from frame %d\n", base.frame);
+        return std::nullopt;
+    };
+    return extend(start, Plan{});
 }
 
 std::string plan_source(const Plan& plan) {

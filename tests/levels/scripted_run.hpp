@@ -84,14 +84,17 @@ struct SearchLimits {
     std::vector<Vector2> aims;  // the anchors to try
     bool aim_at_movers = false; // also every orbitable entity that is no anchor, where it is at the press
     std::vector<std::vector<KeyHold>> hold_options{{}};  // key holds to try, relative to the press
+    std::size_t branches = 3;  // swings tried at each step before giving up on it
+    int budget = 200;          // steps searched in all
 };
 
 // `save` names the level played; when `level` is not empty it is a
 // simulation opened from that save.
 // Finds, swing by swing, a plan that reaches `goal_count` more goals than the
 // World started with (goals reached or enemies destroyed), never letting
-// the craft's health fall below `lowest_health`. Each step keeps the swing that reaches a new goal soonest.
-// Prints its progress; returns none when a step finds nothing.
+// the craft's health fall below `lowest_health`. Each step tries the swings
+// that reach a new goal soonest and goes back when a later step finds
+// nothing. Prints its progress; returns none when the budget runs out.
 std::optional<Plan> search_plan(const Save& save, const std::string& level, int goal_count,
                                 const SearchLimits& limits, int lowest_health);
 
