@@ -7,22 +7,6 @@
 
 namespace {
 
-// The bonus screen's Saves: the control room with no abilities and one hit
-// point, the orb flood with every ability and three.
-Save bonus_save(const std::string& level) {
-    Save save;
-    save.level = level;
-    save.spawn = "";
-    save.speed = 1.0f;
-    save.show_anchors = save.show_trajectory_preview = true;
-    save.show_jump_prompt = false;
-    const bool flood = level == "orb-flood.zon";
-    save.show_health = flood;
-    save.max_health = flood ? 3 : 1;
-    save.enable_distance_control = save.enable_velocity_storage = flood;
-    return save;
-}
-
 // The belt's anchors move: the hand points at the start and the end of the
 // belt and takes whichever anchor is nearest there.
 const Vector2 belt_near{1900, 260}, belt_far{3160, 260};
@@ -53,7 +37,7 @@ const Win wins[] = {
            {703, 705, {696.26f, 611.986f}},
            {737, 739, {600, 1000}},
            {743, 769, {1123.38f, 961.521f}},
-           {788, 820, {982.768f, 1279.1f}}},
+           {791, 895, {977, 1253.75f}}},
           {},
           {}}},
 };
@@ -65,6 +49,7 @@ TEST(BonusLevels, EachIsWonByAScriptedHandAndWritesNoProgress) {
         SCOPED_TRACE(win.file);
         const Save save = bonus_save(win.file);
         LevelPlay play(save);
+        ASSERT_EQ(play.player().health, save.max_health);
         const int frames = play_plan(play, win.plan, 30 * 300);
         ASSERT_EQ(play.world.outcome, Outcome::victory) << "after " << frames << " frames";
         EXPECT_FALSE(play.world.save_dirty);

@@ -39,7 +39,7 @@ TEST(PlanSearch, DISABLED_FindPlan) {
     if (const char* s = std::getenv("TETHRANE_SEARCH_HOLD")) limits.max_hold = std::atoi(s);
     if (const char* s = std::getenv("TETHRANE_SEARCH_WINDOW")) limits.press_window = std::atoi(s);
     if (const char* s = std::getenv("TETHRANE_SEARCH_FLIGHT")) limits.flight = std::atoi(s);
-    const Save save = simulation > 0 ? story_save_for_simulation(simulation) : story_save(level, "");
+    const Save save = simulation > 0 ? story_save_for_simulation(simulation) : bonus_save(level);
     // TETHRANE_SEARCH_HEALTH: the lowest health allowed (the full health when unset).
     const char* lowest = std::getenv("TETHRANE_SEARCH_HEALTH");
     const auto plan = search_plan(save, simulation > 0 ? level : "", goals, limits,

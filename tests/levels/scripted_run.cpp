@@ -37,6 +37,20 @@ Save story_save_for_simulation(int n) {
     return save;
 }
 
+Save bonus_save(const std::string& level) {
+    Save save;
+    save.level = level;
+    save.spawn = "";
+    save.speed = 1.0f;
+    save.show_anchors = save.show_trajectory_preview = true;
+    save.show_jump_prompt = false;
+    const bool flood = level == "orb-flood.zon";
+    save.show_health = flood;
+    save.max_health = flood ? 3 : 1;
+    save.enable_distance_control = save.enable_velocity_storage = flood;
+    return save;
+}
+
 std::unique_ptr<LevelPlay> open_simulation(const Save& story, const std::string& level) {
     Save base = story;
     base.level = level;
@@ -275,7 +289,18 @@ std::optional<Plan> search_plan(const Save& save, const std::string& level, int 
     // leaves the craft where nothing more can be reached is taken back.
     std::function<std::optional<Plan>(const State&, const Plan&)> extend =
         [&](const State& base, const Plan& plan) -> std::optional<Plan> {
-        if (base.goals.collected().size() >= target) return plan;
+        if (base.goals.collected().size() >= target) {
+            // The last goal is not yet the win: bombs still in the air, say,
+            // can end the run before the level declares victory.
+            State tail = copy_state(base);
+            for (int t = 0; t < 2 * limits.flight; ++t) {
+                advance(play, tail, plan);
+                if (tail.world.outcome == Outcome::victory) return plan;
+                if (tail.world.outcome || tail.world.player.health < lowest_health) break;
+            }
+            std::printf("search: no victory after the last goal, frame %d\n", base.frame);
+            return std::nullopt;
+        }
         if (budget-- <= 0) return std::nullopt;
         for (const Candidate& c : next_swings(play, base, plan, limits, lowest_health, limits.branches)) {
             Plan next = plan;

@@ -45,6 +45,11 @@ struct Plan {
 // driver for the distance regulator, on Beta).
 Save story_save_for_simulation(int n);
 
+// The Save the bonus screen hands out for a bonus level: the control room
+// with no abilities and one hit point, the orb flood with every ability and
+// three.
+Save bonus_save(const std::string& level);
+
 // A player inside simulation `level`, entered from the story Save `story` as
 // the pause menu does. The story level itself is not read, so these tests
 // hold whatever the story levels' own scripts do on the way back.
