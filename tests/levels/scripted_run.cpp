@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "shell/menu_screens.hpp"
 #include "world/entity_queries.hpp"
 #include "world/geometry.hpp"
 #include "world/lookups.hpp"
@@ -38,17 +39,7 @@ Save story_save_for_simulation(int n) {
 }
 
 Save bonus_save(const std::string& level) {
-    Save save;
-    save.level = level;
-    save.spawn = "";
-    save.speed = 1.0f;
-    save.show_anchors = save.show_trajectory_preview = true;
-    save.show_jump_prompt = false;
-    const bool flood = level == "orb-flood.zon";
-    save.show_health = flood;
-    save.max_health = flood ? 3 : 1;
-    save.enable_distance_control = save.enable_velocity_storage = flood;
-    return save;
+    return bonus_level_save(level == "orb-flood.zon" ? BonusChoice::orb_flood : BonusChoice::control_room);
 }
 
 std::unique_ptr<LevelPlay> open_simulation(const Save& story, const std::string& level) {

@@ -45,9 +45,8 @@ struct Plan {
 // driver for the distance regulator, on Beta).
 Save story_save_for_simulation(int n);
 
-// The Save the bonus screen hands out for a bonus level: the control room
-// with no abilities and one hit point, the orb flood with every ability and
-// three.
+// The Save the bonus screen hands out for a bonus level ("control-room.zon"
+// or "orb-flood.zon").
 Save bonus_save(const std::string& level);
 
 // A player inside simulation `level`, entered from the story Save `story` as
