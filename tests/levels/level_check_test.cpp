@@ -10,7 +10,7 @@
 
 #include "core/error.hpp"
 #include "level_play.hpp"
-#include "level_walk.hpp"
+#include "level_checks.hpp"
 
 namespace {
 

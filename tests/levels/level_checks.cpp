@@ -1,4 +1,4 @@
-#include "level_walk.hpp"
+#include "level_checks.hpp"
 
 #include <map>
 
