@@ -1,6 +1,9 @@
 #include "world/motion.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <optional>
 
 #include "core/error.hpp"
 #include "world/entity_queries.hpp"
@@ -49,10 +52,45 @@ static Vector2 wall_offset(const Entity& wall, float dt) {
     return is_finite(off) ? off : Vector2{0.0f, 0.0f};
 }
 
-WallHit first_wall_hit(World& world, Vector2 p, Vector2 q, float radius, Entity* mover_entity) {
-    WallHit h;
+bool sweep_may_reach(Vector2 p, Vector2 q, float radius, Vector2 a, Vector2 b, float margin) {
+    if (!is_finite(p) || !is_finite(q) || !is_finite(a) || !is_finite(b) || !std::isfinite(radius) ||
+        !std::isfinite(margin)) {
+        return true;
+    }
+    // The sweep's segment runs from p to at most this far beyond q, and
+    // computing that end rounds by a few float steps of the coordinates.
+    const float reach = std::fabs(radius) + std::fabs(margin) / MIN_GRAZE_SINE;
+    const float slack =
+        1e-5f * (std::fabs(p.x) + std::fabs(p.y) + std::fabs(q.x) + std::fabs(q.y) + reach) + 1e-3f;
+    const float grow = reach + slack;
+    const bool x_apart = std::max(a.x, b.x) < std::min(p.x, q.x) - grow ||
+                         std::min(a.x, b.x) > std::max(p.x, q.x) + grow;
+    const bool y_apart = std::max(a.y, b.y) < std::min(p.y, q.y) - grow ||
+                         std::min(a.y, b.y) > std::max(p.y, q.y) + grow;
+    return !(x_apart && y_apart);
+}
+
+namespace {
+
+// A sweep's walls as indices into the entity list, so the scan itself only
+// needs to read the World.
+struct WallScan {
+    std::optional<std::size_t> hazard;  // the last deadly wall touched
+    Vector2 wall_a{};
+    Vector2 wall_b{};
+    Vector2 contact{};
+    bool hit = false;
+};
+
+// The sweep against every wall that blocks or kills. `touched` hears of each
+// wall the sweep reaches, by index, so a caller that may change the World
+// counts goal hits there and a caller that may not can pass by.
+template <class Touched>
+WallScan scan_walls(const World& world, Vector2 p, Vector2 q, float radius, Touched touched) {
+    WallScan h;
     float dt = compute_time_step(world);
-    for (auto& e : world.entities) {
+    for (std::size_t i = 0; i < world.entities.size(); ++i) {
+        const Entity& e = world.entities[i];
         if (kind_tag(e) != EntityKind::Tag::wall) continue;
         const auto& w = kind_as<Wall>(e);
         if (!w.block_movement && !w.deadly) continue;
@@ -61,18 +99,78 @@ WallHit first_wall_hit(World& world, Vector2 p, Vector2 q, float radius, Entity*
         float margin = w.deadly ? 0.0f : WALL_MARGIN;
         Vector2 a = vec_sub(w.a, off);
         Vector2 b = vec_sub(w.b, off);
-        auto c = sweep_circle_against_segment(p, vec_sub(end, off), radius, a, b, margin);
+        Vector2 q_off = vec_sub(end, off);
+        // Most walls lie far from a short step: the trigonometry of the full
+        // test is spent only on those it may reach.
+        if (!sweep_may_reach(p, q_off, radius, a, b, margin)) continue;
+        auto c = sweep_circle_against_segment(p, q_off, radius, a, b, margin);
         if (!c) continue;
-        if (w.deadly) h.hazard = &e;
+        if (w.deadly) h.hazard = i;
         if (w.block_movement) {
             h.hit = true;
             h.wall_a = a;
             h.wall_b = b;
             h.contact = vec_add(*c, off);
         }
-        if (mover_entity) count_wall_goal_hit(e, *mover_entity);
+        touched(i);
     }
     return h;
+}
+
+WallHit wall_hit_of(const WallScan& scan, Entity* hazard) {
+    return {hazard, scan.wall_a, scan.wall_b, scan.contact, scan.hit};
+}
+
+struct MoveScan {
+    std::optional<std::size_t> hazard;
+    Vector2 pos{};
+    Vector2 vel{};
+    bool collided = false;
+};
+
+// The move of a mover through the walls; `scan` is scan_walls with or
+// without goal counting.
+template <class Scan>
+MoveScan move_through_walls(Mover mover, Scan scan) {
+    MoveScan r;
+    // A step or velocity that is no number would carry NaN into every
+    // position it touches; such a mover stays where it is.
+    if (!is_finite(mover.vel)) mover.vel = {0.0f, 0.0f};
+    if (!is_finite(mover.step)) mover.step = {0.0f, 0.0f};
+    for (int bounces = 0;; ++bounces) {
+        if (vec_length_sq(mover.step) <= MIN_STEP_SQ) break;
+        Vector2 target = vec_add(mover.pos, mover.step);
+        // A step that would carry the mover past the largest float ends the
+        // move where it is: an infinite position turns into NaN downstream.
+        if (!is_finite(target)) break;
+        WallScan h = scan(mover.pos, target, mover.radius);
+        if (h.hazard) r.hazard = h.hazard;
+        if (!h.hit) {
+            mover.pos = target;
+            break;
+        }
+        r.collided = true;
+        if (!mover.bounce) {
+            mover.pos = h.contact;
+            break;
+        }
+        if (bounces >= MAX_BOUNCES_PER_MOVE) break;
+        Mover next = reflect_off_wall(mover, wall_hit_of(h, nullptr));
+        if (!is_finite(next.pos) || !is_finite(next.step) || !is_finite(next.vel)) break;
+        mover = next;
+    }
+    r.pos = mover.pos;
+    r.vel = mover.vel;
+    return r;
+}
+
+}  // namespace
+
+WallHit first_wall_hit(World& world, Vector2 p, Vector2 q, float radius, Entity* mover_entity) {
+    WallScan h = scan_walls(world, p, q, radius, [&](std::size_t i) {
+        if (mover_entity) count_wall_goal_hit(world.entities[i], *mover_entity);
+    });
+    return wall_hit_of(h, h.hazard ? &world.entities[*h.hazard] : nullptr);
 }
 
 Mover reflect_off_wall(const Mover& mover, const WallHit& hit) {
@@ -94,36 +192,12 @@ Mover reflect_off_wall(const Mover& mover, const WallHit& hit) {
 }
 
 MoveResult move_with_collisions(World& world, Mover mover) {
-    MoveResult r;
-    // A step or velocity that is no number would carry NaN into every
-    // position it touches; such a mover stays where it is.
-    if (!is_finite(mover.vel)) mover.vel = {0.0f, 0.0f};
-    if (!is_finite(mover.step)) mover.step = {0.0f, 0.0f};
-    for (int bounces = 0;; ++bounces) {
-        if (vec_length_sq(mover.step) <= MIN_STEP_SQ) break;
-        Vector2 target = vec_add(mover.pos, mover.step);
-        // A step that would carry the mover past the largest float ends the
-        // move where it is: an infinite position turns into NaN downstream.
-        if (!is_finite(target)) break;
-        WallHit h = first_wall_hit(world, mover.pos, target, mover.radius, mover.entity);
-        if (h.hazard) r.hazard = h.hazard;
-        if (!h.hit) {
-            mover.pos = target;
-            break;
-        }
-        r.collided = true;
-        if (!mover.bounce) {
-            mover.pos = h.contact;
-            break;
-        }
-        if (bounces >= MAX_BOUNCES_PER_MOVE) break;
-        Mover next = reflect_off_wall(mover, h);
-        if (!is_finite(next.pos) || !is_finite(next.step) || !is_finite(next.vel)) break;
-        mover = next;
-    }
-    r.pos = mover.pos;
-    r.vel = mover.vel;
-    return r;
+    MoveScan r = move_through_walls(mover, [&](Vector2 p, Vector2 q, float radius) {
+        return scan_walls(world, p, q, radius, [&](std::size_t i) {
+            if (mover.entity) count_wall_goal_hit(world.entities[i], *mover.entity);
+        });
+    });
+    return {r.hazard ? &world.entities[*r.hazard] : nullptr, r.pos, r.vel, r.collided};
 }
 
 MoveResult move_player_step(Player& player, World& world, Vector2 step, bool bounce) {
@@ -132,6 +206,17 @@ MoveResult move_player_step(Player& player, World& world, Vector2 step, bool bou
     player.vel = r.vel;
     if (r.hazard) take_player_damage(player);
     return r;
+}
+
+bool move_player_copy_step(Player& copy, const World& world, Vector2 step, bool bounce) {
+    const Mover mover{nullptr, copy.pos, copy.vel, step, PLAYER_RADIUS, bounce};
+    MoveScan r = move_through_walls(mover, [&](Vector2 p, Vector2 q, float radius) {
+        return scan_walls(world, p, q, radius, [](std::size_t) {});
+    });
+    copy.pos = r.pos;
+    copy.vel = r.vel;
+    if (r.hazard) take_player_damage(copy);
+    return r.collided;
 }
 
 void apply_gravity(const Gravity& gravity, Vector2 pos, Vector2& vel, float dt) {

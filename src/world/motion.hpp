@@ -41,10 +41,19 @@ struct WallHit {
 
 MoveResult move_with_collisions(World& world, Mover mover);
 MoveResult move_player_step(Player& player, World& world, Vector2 step, bool bounce);
+// The same move for a copy of the craft, as forecasts make: the craft counts
+// no goal hits, so the World is only read; a deadly wall hurts the copy.
+// True when the copy touched a wall.
+bool move_player_copy_step(Player& copy, const World& world, Vector2 step, bool bounce);
 // Where a circle moving from p to q first comes within radius + margin of the
 // segment a-b (the margin grows as the path grazes the wall).
 std::optional<Vector2> sweep_circle_against_segment(Vector2 p, Vector2 q, float radius, Vector2 a,
                                                     Vector2 b, float margin);
+// False only when the sweep cannot touch the segment a-b: the contact test
+// reports only segments that overlap the swept segment in x or in y, and the
+// swept segment ends at most radius + margin / 0.1 beyond q. A broad phase:
+// where it says false, sweep_circle_against_segment finds nothing.
+bool sweep_may_reach(Vector2 p, Vector2 q, float radius, Vector2 a, Vector2 b, float margin);
 WallHit first_wall_hit(World& world, Vector2 p, Vector2 q, float radius, Entity* mover_entity);
 Mover reflect_off_wall(const Mover& mover, const WallHit& hit);
 void count_wall_goal_hit(Entity& wall, Entity& mover_entity);
