@@ -1,13 +1,15 @@
 #include "world/motion.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstddef>
-#include <optional>
+#include <cstdint>
+#include <type_traits>
 
 #include "core/error.hpp"
 #include "world/entity_queries.hpp"
 #include "world/entity_update.hpp"
+#include "world/broad_phase.hpp"
 #include "world/geometry.hpp"
 #include "world/player.hpp"
 #include "world/world.hpp"
@@ -23,10 +25,15 @@ static float reduce_angle(float x) {
     return std::fmod(std::fmod(x, TAU_F) + TAU_F, TAU_F);
 }
 
+float segment_angle(Vector2 a, Vector2 b) { return reduce_angle(vec_angle(vec_sub(b, a))); }
+
 std::optional<Vector2> sweep_circle_against_segment(Vector2 p, Vector2 q, float radius, Vector2 a,
                                                     Vector2 b, float margin) {
-    float theta_p = reduce_angle(vec_angle(vec_sub(q, p)));
-    float theta_w = reduce_angle(vec_angle(vec_sub(b, a)));
+    return sweep_circle_with_angles(p, q, radius, a, b, margin, segment_angle(p, q), segment_angle(a, b));
+}
+
+std::optional<Vector2> sweep_circle_with_angles(Vector2 p, Vector2 q, float radius, Vector2 a, Vector2 b,
+                                                float margin, float theta_p, float theta_w) {
     float s = std::fabs(std::sin(theta_w - theta_p));
     if (std::isnan(s) || s < MIN_GRAZE_SINE) s = MIN_GRAZE_SINE;
     float ext = radius + margin / s;
@@ -43,13 +50,6 @@ void count_wall_goal_hit(Entity& wall, Entity& mover_entity) {
     // The counter is 8 bits wide; it holds at 255 rather than wrapping to 0,
     // which would lose every throw the game has not counted yet.
     if (w.hits < 255) ++w.hits;
-}
-
-// How far a wall moves this frame. A velocity that is no number (or one that
-// overflows) would carry NaN into the wall's ends; such a wall stands still.
-static Vector2 wall_offset(const Entity& wall, float dt) {
-    Vector2 off = vec_scale(wall.vel, dt);
-    return is_finite(off) ? off : Vector2{0.0f, 0.0f};
 }
 
 bool sweep_may_reach(Vector2 p, Vector2 q, float radius, Vector2 a, Vector2 b, float margin) {
@@ -70,107 +70,105 @@ bool sweep_may_reach(Vector2 p, Vector2 q, float radius, Vector2 a, Vector2 b, f
     return !(x_apart && y_apart);
 }
 
-namespace {
+// How far a wall moves this frame. A velocity that is no number (or one that
+// overflows) would carry NaN into the wall's ends; such a wall stands still.
+Vector2 wall_step(const Entity& wall, float dt) {
+    Vector2 off = vec_scale(wall.vel, dt);
+    return is_finite(off) ? off : Vector2{0.0f, 0.0f};
+}
 
-// A sweep's walls as indices into the entity list, so the scan itself only
-// needs to read the World.
-struct WallScan {
-    std::optional<std::size_t> hazard;  // the last deadly wall touched
-    Vector2 wall_a{};
-    Vector2 wall_b{};
-    Vector2 contact{};
-    bool hit = false;
+void moved_wall_ends(const Wall& wall, Vector2 off, Vector2& a, Vector2& b) {
+    Vector2 na = vec_add(wall.a, off);
+    Vector2 nb = vec_add(wall.b, off);
+    // A wall driven past the largest float stops where it is.
+    bool overflows = (is_finite(wall.a) && !is_finite(na)) || (is_finite(wall.b) && !is_finite(nb));
+    a = overflows ? wall.a : na;
+    b = overflows ? wall.b : nb;
+}
+
+// What one contact search already knows: the direction of its path toward
+// the current end, and, through the grid, the directions of still walls.
+struct SearchAngles {
+    const WallGrid* grid = nullptr;
+    std::size_t ordinal = 0;
+    Vector2 path_end{};
+    float path_angle = 0.0f;
+    bool path_known = false;
 };
 
-// The sweep against every wall that blocks or kills. `touched` hears of each
-// wall the sweep reaches, by index, so a caller that may change the World
-// counts goal hits there and a caller that may not can pass by.
-template <class Touched>
-WallScan scan_walls(const World& world, Vector2 p, Vector2 q, float radius, Touched touched) {
-    WallScan h;
-    float dt = compute_time_step(world);
-    for (std::size_t i = 0; i < world.entities.size(); ++i) {
-        const Entity& e = world.entities[i];
-        if (kind_tag(e) != EntityKind::Tag::wall) continue;
-        const auto& w = kind_as<Wall>(e);
-        if (!w.block_movement && !w.deadly) continue;
-        Vector2 off = wall_offset(e, dt);
-        Vector2 end = h.hit ? h.contact : q;
-        float margin = w.deadly ? 0.0f : WALL_MARGIN;
-        Vector2 a = vec_sub(w.a, off);
-        Vector2 b = vec_sub(w.b, off);
-        Vector2 q_off = vec_sub(end, off);
+// One wall of a contact search; true when it moved the search's end (a
+// blocking wall touched nearer than the best contact so far).
+// A const entity is a forecast's: it never counts goal hits.
+template <class E>
+static bool test_wall_hit(E& e, WallHit& h, Vector2 p, Vector2 q, float radius, Entity* mover_entity,
+                          float dt, SearchAngles* known = nullptr) {
+    if (kind_tag(e) != EntityKind::Tag::wall) return false;
+    const auto& w = kind_as<Wall>(e);
+    if (!w.block_movement && !w.deadly) return false;
+    Vector2 off = wall_step(e, dt);
+    Vector2 end = h.hit ? h.contact : q;
+    float margin = w.deadly ? 0.0f : WALL_MARGIN;
+    Vector2 a = vec_sub(w.a, off);
+    Vector2 b = vec_sub(w.b, off);
+    Vector2 path_end = vec_sub(end, off);
+    std::optional<Vector2> c;
+    if (known && known->grid->still(known->ordinal)) {
+        // A still wall's path ends at the search's end itself: the same path,
+        // and the same direction, for every still wall until the end moves.
+        // Compared bit for bit: a zero of the other sign has another angle.
+        if (!known->path_known || std::bit_cast<std::uint64_t>(known->path_end) != std::bit_cast<std::uint64_t>(path_end)) {
+            known->path_end = path_end;
+            known->path_angle = segment_angle(p, path_end);
+            known->path_known = true;
+        }
+        c = sweep_circle_with_angles(p, path_end, radius, a, b, margin, known->path_angle,
+                                     known->grid->still_angle(known->ordinal));
+    } else {
         // Most walls lie far from a short step: the trigonometry of the full
         // test is spent only on those it may reach.
-        if (!sweep_may_reach(p, q_off, radius, a, b, margin)) continue;
-        auto c = sweep_circle_against_segment(p, q_off, radius, a, b, margin);
-        if (!c) continue;
-        if (w.deadly) h.hazard = i;
-        if (w.block_movement) {
-            h.hit = true;
-            h.wall_a = a;
-            h.wall_b = b;
-            h.contact = vec_add(*c, off);
-        }
-        touched(i);
+        if (!sweep_may_reach(p, path_end, radius, a, b, margin)) return false;
+        c = sweep_circle_against_segment(p, path_end, radius, a, b, margin);
     }
-    return h;
-}
-
-WallHit wall_hit_of(const WallScan& scan, Entity* hazard) {
-    return {hazard, scan.wall_a, scan.wall_b, scan.contact, scan.hit};
-}
-
-struct MoveScan {
-    std::optional<std::size_t> hazard;
-    Vector2 pos{};
-    Vector2 vel{};
-    bool collided = false;
-};
-
-// The move of a mover through the walls; `scan` is scan_walls with or
-// without goal counting.
-template <class Scan>
-MoveScan move_through_walls(Mover mover, Scan scan) {
-    MoveScan r;
-    // A step or velocity that is no number would carry NaN into every
-    // position it touches; such a mover stays where it is.
-    if (!is_finite(mover.vel)) mover.vel = {0.0f, 0.0f};
-    if (!is_finite(mover.step)) mover.step = {0.0f, 0.0f};
-    for (int bounces = 0;; ++bounces) {
-        if (vec_length_sq(mover.step) <= MIN_STEP_SQ) break;
-        Vector2 target = vec_add(mover.pos, mover.step);
-        // A step that would carry the mover past the largest float ends the
-        // move where it is: an infinite position turns into NaN downstream.
-        if (!is_finite(target)) break;
-        WallScan h = scan(mover.pos, target, mover.radius);
-        if (h.hazard) r.hazard = h.hazard;
-        if (!h.hit) {
-            mover.pos = target;
-            break;
-        }
-        r.collided = true;
-        if (!mover.bounce) {
-            mover.pos = h.contact;
-            break;
-        }
-        if (bounces >= MAX_BOUNCES_PER_MOVE) break;
-        Mover next = reflect_off_wall(mover, wall_hit_of(h, nullptr));
-        if (!is_finite(next.pos) || !is_finite(next.step) || !is_finite(next.vel)) break;
-        mover = next;
+    if (!c) return false;
+    if (w.deadly) h.hazard = &e;
+    if (w.block_movement) {
+        h.hit = true;
+        h.wall_a = a;
+        h.wall_b = b;
+        h.contact = vec_add(*c, off);
     }
-    r.pos = mover.pos;
-    r.vel = mover.vel;
-    return r;
+    if constexpr (!std::is_const_v<E>) {
+        if (mover_entity) count_wall_goal_hit(e, *mover_entity);
+    }
+    return w.block_movement;
 }
-
-}  // namespace
 
 WallHit first_wall_hit(World& world, Vector2 p, Vector2 q, float radius, Entity* mover_entity) {
-    WallScan h = scan_walls(world, p, q, radius, [&](std::size_t i) {
-        if (mover_entity) count_wall_goal_hit(world.entities[i], *mover_entity);
-    });
-    return wall_hit_of(h, h.hazard ? &world.entities[*h.hazard] : nullptr);
+    WallHit h;
+    float dt = compute_time_step(world);
+    const WallGrid& grid = world.wall_grid;
+    if (grid.usable(world, dt) && std::isfinite(radius)) {
+        // The contact distance along a path lies between the radius (deadly
+        // walls) and the radius plus the widest grazing margin.
+        double ext_min = radius;
+        double ext_max = double(radius) + double(WALL_MARGIN) / double(MIN_GRAZE_SINE) + 1e-3;
+        grid.query_path(p, q, ext_min, ext_max);
+        SearchAngles known;
+        known.grid = &grid;
+        for (std::size_t w = grid.next(0); w != WallGrid::npos; w = grid.next(w + 1)) {
+            if (!grid.path_may_reach(w)) continue;
+            Entity& e = world.entities[grid.entity_index(w)];
+            known.ordinal = w;
+            // A nearer contact shortens the search: ask again for the walls
+            // after this one.
+            if (test_wall_hit(e, h, p, q, radius, mover_entity, dt, &known)) {
+                grid.query_path(p, h.contact, ext_min, ext_max);
+            }
+        }
+        return h;
+    }
+    for (auto& e : world.entities) test_wall_hit(e, h, p, q, radius, mover_entity, dt);
+    return h;
 }
 
 Mover reflect_off_wall(const Mover& mover, const WallHit& hit) {
@@ -191,13 +189,46 @@ Mover reflect_off_wall(const Mover& mover, const WallHit& hit) {
     return m;
 }
 
+// The move of a mover through the walls; `search` is the contact search,
+// first_wall_hit for the World's own movers.
+template <class Search>
+static MoveResult move_through_walls(Mover mover, Search search) {
+    MoveResult r;
+    // A step or velocity that is no number would carry NaN into every
+    // position it touches; such a mover stays where it is.
+    if (!is_finite(mover.vel)) mover.vel = {0.0f, 0.0f};
+    if (!is_finite(mover.step)) mover.step = {0.0f, 0.0f};
+    for (int bounces = 0;; ++bounces) {
+        if (vec_length_sq(mover.step) <= MIN_STEP_SQ) break;
+        Vector2 target = vec_add(mover.pos, mover.step);
+        // A step that would carry the mover past the largest float ends the
+        // move where it is: an infinite position turns into NaN downstream.
+        if (!is_finite(target)) break;
+        WallHit h = search(mover.pos, target, mover.radius);
+        if (h.hazard) r.hazard = h.hazard;
+        if (!h.hit) {
+            mover.pos = target;
+            break;
+        }
+        r.collided = true;
+        if (!mover.bounce) {
+            mover.pos = h.contact;
+            break;
+        }
+        if (bounces >= MAX_BOUNCES_PER_MOVE) break;
+        Mover next = reflect_off_wall(mover, h);
+        if (!is_finite(next.pos) || !is_finite(next.step) || !is_finite(next.vel)) break;
+        mover = next;
+    }
+    r.pos = mover.pos;
+    r.vel = mover.vel;
+    return r;
+}
+
 MoveResult move_with_collisions(World& world, Mover mover) {
-    MoveScan r = move_through_walls(mover, [&](Vector2 p, Vector2 q, float radius) {
-        return scan_walls(world, p, q, radius, [&](std::size_t i) {
-            if (mover.entity) count_wall_goal_hit(world.entities[i], *mover.entity);
-        });
+    return move_through_walls(mover, [&](Vector2 p, Vector2 q, float radius) {
+        return first_wall_hit(world, p, q, radius, mover.entity);
     });
-    return {r.hazard ? &world.entities[*r.hazard] : nullptr, r.pos, r.vel, r.collided};
 }
 
 MoveResult move_player_step(Player& player, World& world, Vector2 step, bool bounce) {
@@ -209,10 +240,15 @@ MoveResult move_player_step(Player& player, World& world, Vector2 step, bool bou
 }
 
 bool move_player_copy_step(Player& copy, const World& world, Vector2 step, bool bounce) {
-    const Mover mover{nullptr, copy.pos, copy.vel, step, PLAYER_RADIUS, bounce};
-    MoveScan r = move_through_walls(mover, [&](Vector2 p, Vector2 q, float radius) {
-        return scan_walls(world, p, q, radius, [](std::size_t) {});
-    });
+    const float dt = compute_time_step(world);
+    // Outside an entity pass the grid is not laid out: every wall is tested.
+    MoveResult r = move_through_walls({nullptr, copy.pos, copy.vel, step, PLAYER_RADIUS, bounce},
+                                      [&](Vector2 p, Vector2 q, float radius) {
+                                          WallHit h;
+                                          for (const Entity& e : world.entities)
+                                              test_wall_hit(e, h, p, q, radius, nullptr, dt);
+                                          return h;
+                                      });
     copy.pos = r.pos;
     copy.vel = r.vel;
     if (r.hazard) take_player_damage(copy);
@@ -276,15 +312,7 @@ void update_entity_motion(Entity& e, World& world) {
     if (Vector2* prev = entity_prev_pos_ptr(e)) *prev = *entity_pos_ptr(e);
     if (kind_tag(e) == EntityKind::Tag::wall) {
         auto& w = kind_as<Wall>(e);
-        Vector2 off = wall_offset(e, dt);
-        Vector2 a = vec_add(w.a, off);
-        Vector2 b = vec_add(w.b, off);
-        // A wall driven past the largest float stops where it is.
-        bool overflows = (is_finite(w.a) && !is_finite(a)) || (is_finite(w.b) && !is_finite(b));
-        if (!overflows) {
-            w.a = a;
-            w.b = b;
-        }
+        moved_wall_ends(w, wall_step(e, dt), w.a, w.b);
         return;
     }
     Vector2* pos = entity_pos_ptr(e);
