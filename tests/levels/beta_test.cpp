@@ -591,7 +591,7 @@ void print_recording(const Pilot& pilot, int start) {
 
 }  // namespace
 
-// Latched from the well's foot and swung into the furnace mouth.
+// Latched from the foot of the well and swung into a furnace wall.
 const Recorded enforcer_fight{{
                                   {36, Input::Kind::press, {-4550.0, 1700.0}},
                                   {64, Input::Kind::release, {}},
