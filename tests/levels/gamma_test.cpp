@@ -1,0 +1,211 @@
+// Gamma played headless: the arrival from Beta, what each point of the story
+// arms, the conversations, the titan game, the comms relay, the Enforcers,
+// Overseer Gamma and the way home.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "gamma_play.hpp"
+#include "world/actions.hpp"
+
+namespace {
+
+using F = SaveFlag;
+
+bool exists(LevelPlay& play, const std::string& name) {
+    const Entity* e = play.named(name);
+    return e && !e->dead;
+}
+
+int count_named(const World& world, const std::string& name) {
+    int n = 0;
+    for (const Entity& e : world.entities) n += !e.dead && e.name == name;
+    return n;
+}
+
+bool flag(LevelPlay& play, SaveFlag f) { return bool_save_field(play.world.save, f); }
+
+// Inside the talk zones, standing in the air over the floor.
+constexpr Vector2 at_mercury{-1300, -150};
+constexpr Vector2 at_battery{-2450, -150};
+constexpr Vector2 at_zinc{1500, -150};
+constexpr Vector2 at_titan{-1050, -1350};
+constexpr Vector2 at_thori{1250, -1350};
+
+}  // namespace
+
+TEST(GammaArrival, BetasLastSceneLeavesZurAtTheHatchWithTheStationShut) {
+    LevelPlay play(gamma_save({}));
+    const Player& p = play.player();
+    EXPECT_FLOAT_EQ(p.pos.x, 0.0f);
+    EXPECT_FLOAT_EQ(p.pos.y, -31.5f);
+    EXPECT_GT(p.rest_time, 0.0f);
+    EXPECT_FALSE(p.in_space);
+    EXPECT_EQ(p.gravity, (Gravity{Vector2{0, 300}}));
+    ASSERT_TRUE(play.world.camera.room.has_value());
+    EXPECT_EQ(*play.world.camera.room, (Rectangle{-750, -1000, 1500, 1000}));
+
+    for (const char* name : {"Mercury", "Zinc", "Titan", "Thori", "velocity battery", "transmit hub",
+                             "storeroom door", "gamma gate", "post door", "hub door"}) {
+        EXPECT_TRUE(exists(play, name)) << name;
+    }
+    // Voices from the other stations come only through the hub, and the
+    // Overseer and its Enforcers wait in their own rooms.
+    for (const char* name : {"Grace", "Silica", "Overseer Gamma", "Enforcer", "titan game", "power link"}) {
+        EXPECT_FALSE(exists(play, name)) << name;
+    }
+
+    // Zur stays put until the player moves it.
+    play.steps(60);
+    EXPECT_FLOAT_EQ(play.player().pos.y, -31.5f);
+    EXPECT_EQ(play.world.outcome, std::nullopt);
+}
+
+TEST(GammaStory, EachPhaseArmsExactlyItsTalksAndTriggers) {
+    struct Phase {
+        std::vector<SaveFlag> flags;
+        std::set<std::string> armed;
+        std::set<std::string> present;  // of the doors, items and visitors below
+    };
+    const std::vector<std::string> watched{"storeroom door", "velocity battery", "gamma gate", "post door",
+                                           "hub door", "power link", "Grace", "Silica"};
+    const std::set<std::string> shut{"storeroom door", "velocity battery", "gamma gate", "post door",
+                                     "hub door"};
+    auto with = [](std::set<std::string> s, std::initializer_list<const char*> add,
+                   std::initializer_list<const char*> remove) {
+        for (const char* a : add) s.insert(a);
+        for (const char* r : remove) s.erase(r);
+        return s;
+    };
+    const std::vector<Phase> phases{
+        {{}, {"talk mercury", "talk zinc", "talk titan", "talk thori"}, shut},
+        {{F::mercury}, {"talk vel_storage", "talk zinc", "talk titan", "talk thori"},
+         with(shut, {}, {"storeroom door"})},
+        {{F::mercury, F::enable_velocity_storage}, {"talk zinc", "talk titan", "talk thori"},
+         with(shut, {}, {"storeroom door", "velocity battery"})},
+        {{F::mercury, F::enable_velocity_storage, F::zinc}, {"talk titan", "talk thori"},
+         with(shut, {}, {"storeroom door", "velocity battery"})},
+        {{F::mercury, F::enable_velocity_storage, F::zinc, F::titan},
+         {"talk titan_name", "talk thori", "titan reset"}, with(shut, {}, {"storeroom door", "velocity battery"})},
+        {{F::mercury, F::enable_velocity_storage, F::zinc, F::titan, F::thori},
+         {"talk titan_name", "titan reset", "relay fixed"},
+         with(shut, {"power link"}, {"storeroom door", "velocity battery"})},
+        {{F::mercury, F::enable_velocity_storage, F::zinc, F::titan, F::thori, F::comms},
+         {"talk titan_name", "talk thori_after_comms", "titan reset", "post first"},
+         with(shut, {}, {"storeroom door", "velocity battery", "gamma gate"})},
+        {{F::mercury, F::enable_velocity_storage, F::zinc, F::titan, F::thori, F::comms, F::thori_after_comms},
+         {"talk titan_name", "titan reset", "post first"},
+         with(shut, {}, {"storeroom door", "velocity battery", "gamma gate"})},
+        {{F::mercury, F::enable_velocity_storage, F::zinc, F::titan, F::thori, F::comms, F::thori_after_comms,
+          F::gamma_enforcers},
+         {"talk titan_name", "titan reset", "post again", "antechamber restart", "overseer first"},
+         with(shut, {}, {"storeroom door", "velocity battery", "gamma gate"})},
+        {{F::mercury, F::enable_velocity_storage, F::zinc, F::titan, F::thori, F::comms, F::thori_after_comms,
+          F::gamma_enforcers, F::gamma},
+         {"talk titan_name", "titan reset", "post again", "antechamber restart", "overseer again"},
+         with(shut, {}, {"storeroom door", "velocity battery", "gamma gate"})},
+        {{F::mercury, F::enable_velocity_storage, F::zinc, F::titan, F::thori, F::comms, F::thori_after_comms,
+          F::gamma_enforcers, F::gamma, F::gamma_end},
+         {"talk titan_name", "titan reset"},
+         with(shut, {}, {"storeroom door", "velocity battery", "gamma gate", "post door"})},
+        {{F::mercury, F::enable_velocity_storage, F::zinc, F::titan, F::thori, F::comms, F::thori_after_comms,
+          F::gamma_enforcers, F::gamma, F::gamma_end, F::gamma_end_talk},
+         {"talk titan_name", "titan reset", "at the hub"},
+         with(shut, {}, {"storeroom door", "velocity battery", "gamma gate", "post door", "hub door"})},
+        // Half-way through the hub's calls: Grace is on the line.
+        {{F::mercury, F::enable_velocity_storage, F::zinc, F::titan, F::thori, F::comms, F::thori_after_comms,
+          F::gamma_enforcers, F::gamma, F::gamma_end, F::gamma_end_talk, F::gamma_transmit_hub_grace},
+         {"talk titan_name", "titan reset"},
+         with(shut, {"Grace"}, {"storeroom door", "velocity battery", "gamma gate", "post door", "hub door"})},
+    };
+    for (std::size_t i = 0; i < phases.size(); ++i) {
+        SCOPED_TRACE("phase " + std::to_string(i));
+        Save save = gamma_save({});
+        for (SaveFlag f : phases[i].flags) bool_save_field(save, f) = true;
+        LevelPlay play(std::move(save));
+        EXPECT_EQ(armed_in(play.world), phases[i].armed);
+        std::set<std::string> present;
+        for (const std::string& name : watched) {
+            if (exists(play, name)) present.insert(name);
+        }
+        EXPECT_EQ(present, phases[i].present);
+    }
+}
+
+TEST(GammaStory, TitansTalksFollowTheGame) {
+    struct Case {
+        std::vector<SaveFlag> flags;
+        std::set<std::string> titan_talks;
+    };
+    const std::vector<Case> cases{
+        {{}, {"talk titan"}},
+        {{F::titan}, {"talk titan_name"}},
+        // Beaten before asking about the name: the win is talked about first.
+        {{F::titan, F::titan_beaten}, {"talk titan_after_win"}},
+        {{F::titan, F::titan_beaten, F::titan_after_win}, {"talk titan_name"}},
+        {{F::titan, F::titan_name}, {}},
+        {{F::titan, F::titan_name, F::titan_beaten}, {"talk titan_after_win"}},
+        {{F::titan, F::titan_name, F::titan_beaten, F::titan_after_win}, {}},
+    };
+    for (const Case& c : cases) {
+        Save save = gamma_save({});
+        for (SaveFlag f : c.flags) bool_save_field(save, f) = true;
+        LevelPlay play(std::move(save));
+        std::set<std::string> talks;
+        for (const std::string& a : armed_in(play.world)) {
+            if (a.rfind("talk titan", 0) == 0) talks.insert(a);
+        }
+        EXPECT_EQ(talks, c.titan_talks) << c.flags.size() << " flags";
+    }
+}
+
+TEST(GammaTalks, EachConversationPlaysWithItsCastAndRaisesItsFlag) {
+    struct Case {
+        std::vector<SaveFlag> before;
+        Vector2 at;
+        std::string script;  // "" when nothing may start there yet
+        std::optional<SaveFlag> raised;
+        std::pair<float, float> landings;
+    };
+    const std::vector<Case> cases{
+        {{}, at_mercury, "mercury", F::mercury, {-1450, -1150}},
+        {{}, at_battery, "", std::nullopt, {}},
+        {{F::mercury}, at_battery, "vel_storage", F::enable_velocity_storage, {-2600, -2300}},
+        {{}, at_zinc, "zinc", F::zinc, {1350, 1650}},
+        {{}, at_titan, "titan", F::titan, {-1200, -900}},
+        {{F::titan}, at_titan, "titan_name", F::titan_name, {-1200, -900}},
+        {{F::titan, F::titan_beaten}, at_titan, "titan_after_win", F::titan_after_win, {-1200, -900}},
+        {{}, at_thori, "thori", F::thori, {1100, 1400}},
+        {{F::thori}, at_thori, "", std::nullopt, {}},
+        {{F::thori, F::comms}, at_thori, "thori_after_comms", F::thori_after_comms, {1100, 1400}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script.empty() ? "nothing yet" : c.script);
+        Save save = gamma_save({});
+        for (SaveFlag f : c.before) bool_save_field(save, f) = true;
+        LevelPlay play(std::move(save));
+        std::vector<std::string> missing;
+        EXPECT_EQ(talk_at(play, c.at, missing), c.script);
+        EXPECT_TRUE(missing.empty()) << missing.front();
+        if (!c.raised) continue;
+        EXPECT_TRUE(flag(play, *c.raised));
+        // Zur was set down on the floor at one of the zone's two spots (the
+        // fall is aimed frame by frame, so it lands within a few units).
+        const Player& p = play.player();
+        EXPECT_GT(p.rest_time, 0.0f);
+        EXPECT_TRUE(std::fabs(p.pos.x - c.landings.first) < 10.0f || std::fabs(p.pos.x - c.landings.second) < 10.0f)
+            << p.pos.x;
+        // A second Enter in the same place does not play it again.
+        play.press_enter();
+        play.step();
+        EXPECT_NE(running_script(play.world), c.script);
+    }
+}
+
+TEST(GammaTalks, PluggingInTheBatteryTakesItOffTheShelf) {
+    LevelPlay play(gamma_save({F::mercury}));
+    std::vector<std::string> missing;
+    ASSERT_EQ(talk_at(play, at_battery, missing), "vel_storage");
+    EXPECT_TRUE(play.world.save.enable_velocity_storage);
+    EXPECT_FALSE(exists(play, "velocity battery"));
+}
