@@ -168,7 +168,12 @@ static bool flight_meets_target(const World& world, Vector2 pos, Vector2 vel, fl
         if (first && wall != first) return false;
         first = wall;
     }
-    return true;
+    // A grazing flight meets the wall farther along than its line says,
+    // maybe on the next wall: only clear hits count.
+    const auto& w = kind_as<Wall>(*first);
+    const Vector2 ab{w.b.x - w.a.x, w.b.y - w.a.y};
+    const float len = std::sqrt(ab.x * ab.x + ab.y * ab.y);
+    return len > 0.0f && std::fabs(cross(vel, ab)) / (speed * len) > 0.35f;
 }
 
 bool throw_at(LevelPlay& play, std::uint16_t body_id,
@@ -192,6 +197,13 @@ bool throw_at(LevelPlay& play, std::uint16_t body_id,
             play.step();
             return true;
         }
+        play.step();
+    }
+    // No good moment came: let go when the body has all but stopped, so
+    // that it stays where it is instead of flying off anywhere.
+    for (int i = 0; i < 90; ++i) {
+        body = find_entity_by_id(play.world, body_id);
+        if (!body || body->dead || std::hypot(body->vel.x, body->vel.y) < 30.0f) break;
         play.step();
     }
     play.release_left();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "gamma_play.hpp"
 #include "world/actions.hpp"
@@ -208,4 +209,183 @@ TEST(GammaTalks, PluggingInTheBatteryTakesItOffTheShelf) {
     ASSERT_EQ(talk_at(play, at_battery, missing), "vel_storage");
     EXPECT_TRUE(play.world.save.enable_velocity_storage);
     EXPECT_FALSE(exists(play, "velocity battery"));
+}
+
+namespace {
+
+const TitanGame* titan_game(LevelPlay& play) {
+    const Entity* e = play.named("titan game");
+    return e && !e->dead ? &kind_as<TitanGame>(*e) : nullptr;
+}
+
+// Flies Zur from the gallery into the arena, which deals the game.
+void fly_into_titan_arena(LevelPlay& play) {
+    place_craft(play, {-1250, -1350});
+    play.player().vel = {-600, -100};
+    for (int i = 0; i < 30 && play.player().pos.x > -1400.0f; ++i) play.step();
+    play.step();
+}
+
+// One of the game's anchors that is not on its way to a wall (a fresh one,
+// or one let go without a throw and drifting slowly), the nearest within a
+// good swing of the craft, or any such anchor when none is that near.
+const Entity* anchor_to_throw(LevelPlay& play, std::uint16_t game_id) {
+    const Entity* best = nullptr;
+    const Entity* any = nullptr;
+    float best_d = 1e9f;
+    const Vector2 craft = play.player().pos;
+    for (const Entity& e : play.world.entities) {
+        if (e.dead || e.parent_id != game_id || e.kind.tag() != EntityKind::Tag::anchor) continue;
+        if (std::hypot(e.vel.x, e.vel.y) > 40.0f) continue;
+        const Vector2 p = kind_as<Anchor>(e).pos;
+        const float d = std::hypot(p.x - craft.x, p.y - craft.y);
+        if (d > 60.0f) any = &e;
+        if (d > 80.0f && d < 600.0f && d < best_d) {
+            best = &e;
+            best_d = d;
+        }
+    }
+    return best ? best : any;
+}
+
+// Zur's swings cost it height as often as they gain it; when it runs slow
+// the hand swings up on one of the arena's fixed anchors, which keeps its
+// speed while it climbs, and lets go high up.
+void gain_height(LevelPlay& play) {
+    const Vector2 craft = play.player().pos;
+    const Entity* best = nullptr;
+    float best_d = 1e9f;
+    for (const Entity& e : play.world.entities) {
+        if (e.dead || e.parent_id || e.kind.tag() != EntityKind::Tag::anchor) continue;
+        const Vector2 p = kind_as<Anchor>(e).pos;
+        if (p.x < -2850 || p.x > -1350 || p.y < -2200 || p.y > -1200) continue;
+        const float d = std::hypot(p.x - craft.x, p.y - craft.y);
+        if (d < best_d) {
+            best = &e;
+            best_d = d;
+        }
+    }
+    if (!best) return;
+    play.point_at(kind_as<Anchor>(*best).pos);
+    play.press_left();
+    for (int i = 0; i < 120 && play.player().pos.y > -1950.0f; ++i) play.step();
+    play.release_left();
+    play.step();
+}
+
+}  // namespace
+
+TEST(GammaTitanToss, AHandThatAimsAtTheGreenWallsBeatsTheGame) {
+    LevelPlay play(gamma_save({F::titan}));
+    fly_into_titan_arena(play);
+    ASSERT_NE(titan_game(play), nullptr);
+    const std::uint16_t game_id = play.named("titan game")->id;
+    // Walls already aimed at by an anchor in flight; a goal moves once hit,
+    // so the hand does not send two anchors at one goal.
+    std::map<std::uint16_t, std::string> in_flight;
+    int throws = 0;
+    while (titan_game(play) && titan_game(play)->time_left > 0.0f) {
+        for (auto it = in_flight.begin(); it != in_flight.end();) {
+            const Entity* a = find_entity_by_id(play.world, it->first);
+            it = (!a || a->dead) ? in_flight.erase(it) : std::next(it);
+        }
+        const Vector2 v = play.player().vel;
+        if (std::hypot(v.x, v.y) < 450.0f && play.player().pos.y > -1600.0f) {
+            gain_height(play);
+            continue;
+        }
+        const Entity* anchor = anchor_to_throw(play, game_id);
+        if (!anchor) {
+            play.step();
+            continue;
+        }
+        const std::uint16_t id = anchor->id;
+        auto is_free_goal = [&](const Entity& wall) {
+            if (kind_as<Wall>(wall).titan_game_value <= 0) return false;
+            for (const auto& [other, name] : in_flight) {
+                if (wall.name == name) return false;
+            }
+            return true;
+        };
+        if (throw_at(play, id, is_free_goal, 250)) {
+            ++throws;
+            const Entity* a = find_entity_by_id(play.world, id);
+            if (a && !a->dead) {
+                const Entity* wall = first_wall_along(play.world, kind_as<Anchor>(*a).pos, a->vel);
+                if (wall && wall->name) in_flight[id] = *wall->name;
+            }
+        }
+    }
+    ASSERT_NE(titan_game(play), nullptr);
+    EXPECT_GT(titan_game(play)->score, 15) << throws << " throws";
+    EXPECT_TRUE(play.world.save.titan_beaten);
+}
+
+TEST(GammaTitanToss, TheCurtainKeepsAGameUntilItsClockRunsOutThenReentryDealsAnother) {
+    LevelPlay play(gamma_save({F::titan}));
+    fly_into_titan_arena(play);
+    ASSERT_NE(titan_game(play), nullptr);
+    const std::uint16_t first = play.named("titan game")->id;
+    EXPECT_TRUE(exists(play, "stage curtain"));
+
+    // Brushing the stage door mid-game and coming back in keeps the game.
+    place_craft(play, {-1340, -1350});
+    play.player().vel = {-300, 0};
+    play.steps(10);
+    ASSERT_NE(titan_game(play), nullptr);
+    EXPECT_EQ(play.named("titan game")->id, first);
+
+    // Time's up: the anchors go, the curtain rises, the final score stays.
+    for (int i = 0; i < 4000 && titan_game(play)->time_left > 0.0f; ++i) play.step();
+    play.step();
+    EXPECT_FALSE(exists(play, "stage curtain"));
+    int anchors = 0;
+    for (const Entity& e : play.world.entities) anchors += !e.dead && e.parent_id == first;
+    EXPECT_EQ(anchors, 0);
+    EXPECT_EQ(play.named("titan game")->id, first);
+
+    // Out to the gallery and back in: a fresh deal with three anchors.
+    place_craft(play, {-1100, -1350});
+    play.step();
+    fly_into_titan_arena(play);
+    ASSERT_NE(titan_game(play), nullptr);
+    const Entity* game = play.named("titan game");
+    EXPECT_NE(game->id, first);
+    EXPECT_EQ(titan_game(play)->score, 0);
+    anchors = 0;
+    for (const Entity& e : play.world.entities) anchors += !e.dead && e.parent_id == game->id;
+    EXPECT_EQ(anchors, 3);
+}
+
+TEST(GammaRelay, OutThroughTheHatchToEveryPowerLinkBringsTheCommsBack) {
+    LevelPlay play(gamma_save({F::mercury, F::enable_velocity_storage, F::zinc, F::thori}));
+    ASSERT_EQ(count_named(play.world, "power link"), 4);
+
+    // Up through the hatch onto the hull: out there nothing pulls.
+    place_craft(play, {2050, -1700});
+    play.player().vel = {0, -700};
+    for (int i = 0; i < 30 && !play.player().in_space; ++i) play.step();
+    ASSERT_TRUE(play.player().in_space);
+
+    std::vector<Vector2> links;
+    for (const Entity& e : play.world.entities) {
+        if (e.name == "power link") links.push_back(kind_as<Coin>(e).pos);
+    }
+    for (const Vector2& link : links) {
+        EXPECT_FALSE(play.world.save.comms);
+        place_craft(play, link);
+        play.steps(2);
+    }
+    EXPECT_EQ(count_named(play.world, "power link"), 0);
+    EXPECT_TRUE(play.world.save.comms);
+
+    // Back in through the hatch: the station's gravity again.
+    place_craft(play, {2050, -2310});
+    play.player().vel = {0, 600};
+    for (int i = 0; i < 30 && play.player().in_space; ++i) play.step();
+    EXPECT_FALSE(play.player().in_space);
+    play.steps(60);
+    EXPECT_GT(play.player().pos.y, -2000.0f);
+    // The way to the Overseer is open now that Zur also holds its speed.
+    EXPECT_FALSE(exists(play, "gamma gate"));
 }
