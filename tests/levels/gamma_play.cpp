@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "draw/script_tables.hpp"
+#include "world/motion.hpp"
+#include "world/player.hpp"
 #include "world/triggers.hpp"
 
 Save gamma_save(std::initializer_list<SaveFlag> gamma_flags, std::string spawn) {
@@ -176,10 +178,39 @@ static bool flight_meets_target(const World& world, Vector2 pos, Vector2 vel, fl
     return len > 0.0f && std::fabs(cross(vel, ab)) / (speed * len) > 0.35f;
 }
 
-bool throw_at(LevelPlay& play, std::uint16_t body_id,
-              const std::function<bool(const Entity& wall)>& is_target, int max_frames) {
+static float distance_to_segment(Vector2 p, Vector2 a, Vector2 b) {
+    const Vector2 ab{b.x - a.x, b.y - a.y};
+    const float len2 = ab.x * ab.x + ab.y * ab.y;
+    float t = len2 > 0.0f ? ((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2 : 0.0f;
+    t = std::fmax(0.0f, std::fmin(1.0f, t));
+    return std::hypot(p.x - (a.x + t * ab.x), p.y - (a.y + t * ab.y));
+}
+
+static float nearest_kept_off(const World& world, Vector2 p,
+                              const std::function<bool(const Entity&)>& keep_off) {
+    float nearest = std::numeric_limits<float>::infinity();
+    if (!keep_off) return nearest;
+    for (const Entity& e : world.entities) {
+        if (e.dead || e.kind.tag() != EntityKind::Tag::wall || !keep_off(e)) continue;
+        const auto& w = kind_as<Wall>(e);
+        nearest = std::fmin(nearest, distance_to_segment(p, w.a, w.b));
+    }
+    return nearest;
+}
+
+bool throw_at(LevelPlay& play, std::uint16_t body_id, const Throw& how) {
+    const auto& keep_off = how.keep_off;
     Entity* body = find_entity_by_id(play.world, body_id);
     if (!body || body->dead) return false;
+    if (keep_off) {
+        // Zur will circle the pair's centre of mass at its present distance.
+        const Vector2 craft = play.player().pos;
+        const Vector2 b = *entity_position(*body);
+        const float m = entity_mass(*body);
+        const Vector2 c{(craft.x + b.x * m) / (1.0f + m), (craft.y + b.y * m) / (1.0f + m)};
+        const float r = std::hypot(craft.x - c.x, craft.y - c.y);
+        if (nearest_kept_off(play.world, c, keep_off) < r + 80.0f) return false;
+    }
     play.point_at(*entity_position(*body));
     play.press_left();
     play.step();
@@ -188,11 +219,13 @@ bool throw_at(LevelPlay& play, std::uint16_t body_id,
         play.step();
         return false;
     }
-    for (int i = 0; i < max_frames; ++i) {
+    for (int i = 0; i < how.max_frames; ++i) {
         body = find_entity_by_id(play.world, body_id);
         if (!body || body->dead || play.player().anchor_id != body_id) break;
+        if (nearest_kept_off(play.world, play.player().pos, keep_off) < 70.0f) break;
+        if (how.give_up && how.give_up()) break;
         const float half_width = entity_radius(*body).value_or(0.0f) + 6.0f;
-        if (flight_meets_target(play.world, *entity_position(*body), body->vel, half_width, is_target)) {
+        if (flight_meets_target(play.world, *entity_position(*body), body->vel, half_width, how.at)) {
             play.release_left();
             play.step();
             return true;
@@ -201,12 +234,49 @@ bool throw_at(LevelPlay& play, std::uint16_t body_id,
     }
     // No good moment came: let go when the body has all but stopped, so
     // that it stays where it is instead of flying off anywhere.
-    for (int i = 0; i < 90; ++i) {
+    for (int i = 0; i < 90 && !(how.give_up && how.give_up()); ++i) {
         body = find_entity_by_id(play.world, body_id);
         if (!body || body->dead || std::hypot(body->vel.x, body->vel.y) < 30.0f) break;
         play.step();
     }
     play.release_left();
     play.step();
+    return false;
+}
+
+bool harm_ahead(LevelPlay& play, Entity* tether, float horizon) {
+    World& world = play.world;
+    Player copy = world.player;
+    copy.tethered = tether;
+    copy.anchor_id = tether ? std::optional<std::uint16_t>(tether->id) : std::nullopt;
+    copy.hurt_time = 0.0f;
+    const std::uint8_t health = copy.health;
+    const float dt = 1.0f / 30.0f;
+    const int frames = static_cast<int>(horizon * 30.0f);
+    for (int k = 1; k <= frames; ++k) {
+        const Vector2 before = copy.pos;
+        const Vector2 step = player_flight_step(copy, world, tether != nullptr);
+        move_player_step(copy, world, step, true);
+        if (copy.health < health) return true;
+        const float t = k * dt;
+        for (const Entity& e : world.entities) {
+            if (e.dead || e.kind.tag() != EntityKind::Tag::laser) continue;
+            const auto& laser = kind_as<Laser>(e);
+            float from = 0.0f;  // seconds until it fires
+            float until = 0.0f;
+            if (laser.state.tag() == LaserState::Tag::charge) {
+                const float c = std::get<Charging>(laser.state).value;
+                if (c <= 0.0f) continue;  // not aimed yet
+                from = 1.5f - c;
+                until = from + 1.5f;
+            } else {
+                until = 1.5f - std::get<Shooting>(laser.state).value;
+            }
+            if (t < from || t > until) continue;
+            const Vector2 muzzle{laser.pos.x - 10.0f * std::sin(e.angle), laser.pos.y + 10.0f * std::cos(e.angle)};
+            const Vector2 far{muzzle.x + 1e6f * std::cos(laser.angle), muzzle.y + 1e6f * std::sin(laser.angle)};
+            if (sweep_circle_against_segment(before, copy.pos, 30.0f, muzzle, far, 0.0f)) return true;
+        }
+    }
     return false;
 }

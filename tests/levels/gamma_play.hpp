@@ -44,10 +44,22 @@ std::string talk_at(LevelPlay& play, Vector2 at, std::vector<std::string>& missi
 // The hand that throws: tethers the entity `body_id`, swings it and lets go
 // in the frame its velocity line (and two lines beside it, as wide as the
 // body) meets, before any other blocking or deadly wall, a wall for which
-// `is_target` holds. False when the body is lost, the tether does not take
-// or no good moment came within max_frames.
-bool throw_at(LevelPlay& play, std::uint16_t body_id,
-              const std::function<bool(const Entity& wall)>& is_target, int max_frames = 150);
+// `at` holds. With `keep_off` it keeps Zur off those walls: it does not
+// start a swing whose circle comes near one, and lets go when Zur does.
+// With `give_up` it lets go in any frame where that says so. False when
+// the body is lost, the tether does not take, or no good moment came.
+struct Throw {
+    std::function<bool(const Entity& wall)> at;
+    int max_frames = 150;
+    std::function<bool(const Entity& wall)> keep_off = nullptr;
+    std::function<bool()> give_up = nullptr;
+};
+bool throw_at(LevelPlay& play, std::uint16_t body_id, const Throw& how);
+
+// Whether Zur comes to harm within `horizon` seconds if it flies on as it
+// does now, swinging on `tether` (null: flying free): a deadly wall, or a
+// laser's beam, which is aimed when its charge begins and so known ahead.
+bool harm_ahead(LevelPlay& play, Entity* tether, float horizon);
 
 // The wall a body at `from` flying along `direction` would meet first
 // (blocking or deadly walls only), or null.

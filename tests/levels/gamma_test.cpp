@@ -307,7 +307,7 @@ TEST(GammaTitanToss, AHandThatAimsAtTheGreenWallsBeatsTheGame) {
             }
             return true;
         };
-        if (throw_at(play, id, is_free_goal, 250)) {
+        if (throw_at(play, id, Throw{is_free_goal, 250})) {
             ++throws;
             const Entity* a = find_entity_by_id(play.world, id);
             if (a && !a->dead) {
@@ -388,4 +388,125 @@ TEST(GammaRelay, OutThroughTheHatchToEveryPowerLinkBringsTheCommsBack) {
     EXPECT_GT(play.player().pos.y, -2000.0f);
     // The way to the Overseer is open now that Zur also holds its speed.
     EXPECT_FALSE(exists(play, "gamma gate"));
+}
+
+namespace {
+
+// Gamma up to the Enforcers: every talk held, the relay fixed, the battery in.
+Save save_before_the_post(std::string spawn = "main") {
+    return gamma_save({F::mercury, F::enable_velocity_storage, F::zinc, F::titan, F::thori, F::comms,
+                       F::thori_after_comms},
+                      std::move(spawn));
+}
+
+const Entity* enforcer_left(LevelPlay& play) {
+    for (const char* name : {"Enforcer", "Enforcer 2", "Enforcer 3"}) {
+        if (exists(play, name)) return play.named(name);
+    }
+    return nullptr;
+}
+
+// One frame of flying free, or, when that flight runs into a beam or the
+// red, of swinging on whatever anchor or Enforcer keeps Zur out of harm.
+void evade(LevelPlay& play) {
+    if (play.player().anchor_id) {
+        play.release_left();
+        play.step();
+        return;
+    }
+    if (harm_ahead(play, nullptr, 1.0f)) {
+        for (Entity& e : play.world.entities) {
+            if (e.dead || !is_orbitable(e) || harm_ahead(play, &e, 1.0f)) continue;
+            play.point_at(*entity_position(e));
+            play.press_left();
+            for (int i = 0; i < 15 && play.player().anchor_id; ++i) play.step();
+            play.release_left();
+            break;
+        }
+    }
+    play.step();
+}
+
+// Flies Zur from Zinc's room through the open gate into the post, a
+// little differently on each try.
+void fly_into_the_post(LevelPlay& play, int try_number = 0) {
+    place_craft(play, {2150, -150});
+    play.player().vel = {550.0f - 40.0f * try_number, -350.0f - 30.0f * try_number};
+    for (int i = 0; i < 30 && !play.world.script && !exists(play, "Enforcer"); ++i) play.step();
+}
+
+// Swings the Enforcers into the red, one after the other, until none is
+// left or Zur is down. The hand takes whichever Enforcer it can swing clear
+// of the red, and lets go when that takes it off a beam's line.
+void fight_the_post(LevelPlay& play) {
+    auto deadly = [](const Entity& wall) { return kind_as<Wall>(wall).deadly; };
+    auto dodge = [&play] {
+        Entity* held = play.player().tethered;
+        return harm_ahead(play, held, 1.0f) && !harm_ahead(play, nullptr, 1.0f);
+    };
+    for (int frame = 0; frame < 3000 && !play.world.outcome; ++frame) {
+        if (!enforcer_left(play)) play.steps(3);
+        if (!enforcer_left(play)) return;
+        std::optional<std::uint16_t> thrown;
+        for (const char* name : {"Enforcer", "Enforcer 2", "Enforcer 3"}) {
+            if (!exists(play, name)) continue;
+            const std::uint16_t id = play.named(name)->id;
+            if (throw_at(play, id, Throw{deadly, 120, deadly, dodge})) {
+                thrown = id;
+                break;
+            }
+        }
+        if (!thrown) {
+            evade(play);
+            continue;
+        }
+        // Watch it fly into the red before reaching for the next one.
+        for (int i = 0; i < 120 && find_entity_by_id(play.world, *thrown) && !play.world.outcome; ++i) evade(play);
+    }
+}
+
+}  // namespace
+
+TEST(GammaEnforcers, TheyStopZurAtTheirPostAndFallWhenThrownIntoTheRed) {
+    LevelPlay play(save_before_the_post());
+    ASSERT_FALSE(exists(play, "gamma gate"));
+    fly_into_the_post(play);
+    EXPECT_EQ(running_script(play.world), "gamma_enforcers");
+    std::vector<std::string> missing;
+    ASSERT_TRUE(play_script_checking_names(play, missing));
+    EXPECT_TRUE(missing.empty()) << missing.front();
+    EXPECT_TRUE(play.world.save.gamma_enforcers);
+    EXPECT_TRUE(exists(play, "post seal"));
+
+    // The hand does not dodge every beam; when Zur goes down it retries as
+    // the defeat menu does, from "main", and the Enforcers are back.
+    int tries = 1;
+    for (fight_the_post(play); play.world.outcome && tries < 8; ++tries) {
+        ASSERT_EQ(play.world.outcome, Outcome::defeat);
+        replace_level(play.world);
+        EXPECT_FALSE(exists(play, "Enforcer"));
+        fly_into_the_post(play, tries);
+        EXPECT_FALSE(play.world.script.has_value());
+        fight_the_post(play);
+    }
+    EXPECT_EQ(play.world.outcome, std::nullopt);
+    EXPECT_EQ(enforcer_left(play), nullptr);
+    play.steps(2);
+    EXPECT_FALSE(exists(play, "post door"));
+    EXPECT_FALSE(exists(play, "post seal"));
+    EXPECT_EQ(play.world.save.spawn, "overseer");
+}
+
+TEST(GammaEnforcers, AReloadBeforeTheyFallBringsThemBackWithoutTheirSpeech) {
+    Save save = save_before_the_post();
+    save.gamma_enforcers = true;
+    LevelPlay play(std::move(save));
+    EXPECT_FALSE(exists(play, "Enforcer"));
+    place_craft(play, {2150, -150});
+    play.player().vel = {550, -350};
+    play.steps(15);
+    EXPECT_FALSE(play.world.script.has_value());
+    EXPECT_TRUE(exists(play, "Enforcer"));
+    EXPECT_FALSE(exists(play, "Enforcer 2"));
+    EXPECT_TRUE(exists(play, "post door"));
 }
