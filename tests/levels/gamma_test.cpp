@@ -510,3 +510,118 @@ TEST(GammaEnforcers, AReloadBeforeTheyFallBringsThemBackWithoutTheirSpeech) {
     EXPECT_FALSE(exists(play, "Enforcer 2"));
     EXPECT_TRUE(exists(play, "post door"));
 }
+
+namespace {
+
+Save save_before_the_overseer() {
+    Save save = save_before_the_post("overseer");
+    save.gamma_enforcers = true;
+    return save;
+}
+
+// Drops Zur through the antechamber's floor into the arena.
+void drop_into_the_arena(LevelPlay& play) {
+    place_craft(play, {4140, -60});
+    play.player().vel = {0, 300};
+    for (int i = 0; i < 30 && !play.world.script && !exists(play, "Overseer Gamma"); ++i) play.step();
+}
+
+}  // namespace
+
+TEST(GammaOverseer, TheBeamsBringItDownAndTheStationGathersAtTheHatch) {
+    LevelPlay play(save_before_the_overseer());
+    // The restart point is past the cleared post.
+    EXPECT_FLOAT_EQ(play.player().pos.x, 3900.0f);
+    EXPECT_FALSE(exists(play, "post door"));
+    drop_into_the_arena(play);
+    EXPECT_EQ(running_script(play.world), "gamma");
+    std::vector<std::string> missing;
+    ASSERT_TRUE(play_script_checking_names(play, missing));
+    EXPECT_TRUE(missing.empty()) << missing.front();
+    EXPECT_TRUE(play.world.save.gamma);
+
+    // The pilot is not flown here but set on a switch on the far side of a
+    // beam from the Overseer, and moved to the other side once it has
+    // dashed past: what this proves is that its dash at Zur carries it
+    // through the beam and that the beams bring it down.
+    const Vector2 west_switch{3880, 1380};
+    const Vector2 east_switch{6120, 1380};
+    int frames = 0;
+    for (; frames < 3000 && exists(play, "Overseer Gamma"); ++frames) {
+        const float gx = kind_as<Gamma>(*play.named("Overseer Gamma")).pos.x;
+        place_craft(play, gx > 5000.0f ? west_switch : east_switch);
+        play.step();
+        ASSERT_EQ(play.world.outcome, std::nullopt) << "Zur went down";
+    }
+    ASSERT_FALSE(exists(play, "Overseer Gamma")) << frames << " frames";
+
+    // Down: the beams go dark, Zur lands and the gathering plays through the
+    // reloads of the station.
+    play.step();
+    EXPECT_EQ(running_script(play.world), "gamma_end");
+    EXPECT_FALSE(exists(play, "west beam"));
+    ASSERT_TRUE(play_script_checking_names(play, missing));
+    EXPECT_TRUE(missing.empty()) << missing.front();
+    EXPECT_TRUE(play.world.save.gamma_end);
+    EXPECT_TRUE(play.world.save.gamma_end_talk);
+    EXPECT_EQ(play.world.save.spawn, "main");
+    EXPECT_FLOAT_EQ(play.player().pos.x, 0.0f);
+    // Everyone is back at work, and the hub is open.
+    EXPECT_FLOAT_EQ(kind_as<Npc>(*play.named("Thori")).pos.x, 1250.0f);
+    EXPECT_FLOAT_EQ(kind_as<Npc>(*play.named("Mercury")).pos.x, -1300.0f);
+    EXPECT_FALSE(exists(play, "hub door"));
+    EXPECT_FALSE(exists(play, "Overseer Gamma"));
+}
+
+TEST(GammaOverseer, ARestartAfterFallingInTheFightWakesItWithoutItsSpeech) {
+    Save save = save_before_the_overseer();
+    save.gamma = true;
+    LevelPlay play(std::move(save));
+    EXPECT_FALSE(exists(play, "Overseer Gamma"));
+    drop_into_the_arena(play);
+    EXPECT_FALSE(play.world.script.has_value());
+    EXPECT_TRUE(exists(play, "Overseer Gamma"));
+}
+
+TEST(GammaGathering, TheFourStandOnBothSidesOfZurAtTheHatchInView) {
+    Save save = save_before_the_overseer();
+    save.gamma = save.gamma_end = true;
+    save.spawn = "main";
+    LevelPlay play(std::move(save));
+    const Vector2 zur = play.player().pos;
+    for (const char* name : {"Mercury", "Thori", "Titan", "Zinc"}) {
+        const Vector2 p = *entity_position(*play.named(name));
+        EXPECT_LT(std::fabs(p.x - zur.x), 750.0f) << name;
+        EXPECT_LT(std::fabs(p.y - zur.y), 500.0f) << name;
+        EXPECT_EQ(count_named(play.world, name), 1) << name;
+    }
+    // Zur turns to Titan, then to Thori: they stand on its two sides.
+    EXPECT_LT(entity_position(*play.named("Titan"))->x, zur.x);
+    EXPECT_GT(entity_position(*play.named("Thori"))->x, zur.x);
+}
+
+TEST(GammaHub, TheHubCallsBetaAndAlphaAndSendsZurHome) {
+    Save save = save_before_the_overseer();
+    save.gamma = save.gamma_end = save.gamma_end_talk = true;
+    save.spawn = "main";
+    LevelPlay play(std::move(save));
+    EXPECT_FALSE(exists(play, "hub door"));
+    // Up through the open hatch into the hub tower.
+    place_craft(play, {0, -2120});
+    play.player().vel = {0, -300};
+    play.step();
+    EXPECT_EQ(running_script(play.world), "gamma_transmit_hub");
+    std::vector<std::string> missing;
+    // The script ends by changing to Alpha; this tree may not hold that
+    // level yet, in which case loading it fails after the Save names it.
+    try {
+        play_script_checking_names(play, missing);
+    } catch (const Error&) {
+        EXPECT_FALSE(std::filesystem::exists(shipped_levels_dir() / "alpha.zon"));
+    }
+    EXPECT_TRUE(missing.empty()) << missing.front();
+    EXPECT_TRUE(play.world.save.gamma_transmit_hub_grace);
+    EXPECT_TRUE(play.world.save.gamma_transmit_hub_silica);
+    EXPECT_EQ(play.world.save.level, "alpha.zon");
+    EXPECT_EQ(play.world.save.spawn, "spaceport");
+}
