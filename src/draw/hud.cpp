@@ -7,10 +7,10 @@
 #include "draw/play_area.hpp"
 #include "draw/shapes_shared.hpp"
 #include "draw/text.hpp"
+#include "world/behaviours.hpp"
 #include "world/entity_queries.hpp"
 #include "world/geometry.hpp"
 #include "world/lookups.hpp"
-#include "world/triggers.hpp"
 #include "world/world.hpp"
 
 namespace {
@@ -64,10 +64,7 @@ bool jump_prompt_due(const Player& player, const Save& save) {
 }
 
 std::optional<Vector2> talk_prompt_point(const TalkZone& zone, const World& world) {
-    if (!point_in_rect(zone.rect, world.player.pos)) return std::nullopt;
-    for (const Condition& c : zone.conditions) {
-        if (!eval_condition(c, world)) return std::nullopt;
-    }
+    if (!talk_zone_offers_talk(zone, world)) return std::nullopt;
     if (const Entity* e = find_entity_by_name(world, zone.name)) {
         if (const auto pos = entity_position(*e)) return pos;
     }

@@ -18,12 +18,17 @@ void update_repair_station(Entity& e, World& world);
 void update_launch_pad(Entity& e, World& world);
 void update_npc(Entity& e, World& world);
 void update_talk_zone(Entity& e, World& world);
+// The craft stands in the zone and every condition holds: the talk prompt
+// shows, and Enter starts the conversation.
+bool talk_zone_offers_talk(const TalkZone& zone, const World& world);
 
 // zones.cpp: camera rooms, gravity and space zones.
 void update_camera_room(Entity& e, World& world);
 void update_gravity_switcher(Entity& e, World& world);
 void update_space_border(Entity& e, World& world);
 void update_vel_normalizer(Entity& e, World& world);
+// The zoom that fits a room's view into the 1500 by 1000 play area.
+float camera_room_zoom(Rectangle view);
 
 // beams.cpp: beams that turn about a point and stop at laser-blocking walls.
 void update_rotating_laser(Entity& e, World& world);
@@ -69,6 +74,9 @@ void spawn_explosion_trap_gates(const ExplosionTrap& trap, const Entity& trap_en
 // belts_titan.cpp
 void update_belt(Entity& e, World& world);
 void update_titan_game(Entity& e, World& world);
+// Where along its spacing a belt's row stands: `offset` modulo `spacing`, in
+// [0, spacing), also for a negative offset; 0 for one that is no number.
+float belt_phase(float offset, float spacing);
 
 // goals_chasers_drones.cpp
 void update_goal_generator(Entity& e, World& world);

@@ -9,27 +9,46 @@
 
 using K = EntityKind::Tag;
 
-// Gamma and npcs are protected for a second after a hit.
-template <class R>
-static void hurt_with_protection(R& r, Entity& e, float protection) {
-    if (r.invuln > 0.0f) return;
-    if (r.health > 0) --r.health;
-    r.invuln = protection;
-    if (r.health == 0) e.dead = true;
+// A hit that finds no point left only marks the entity: health never wraps
+// below 0, and there is nothing left to protect.
+static void lose_health_point(std::uint8_t& health, float* invuln, float protection, Entity& e) {
+    if (health == 0) {
+        e.dead = true;
+        return;
+    }
+    --health;
+    if (invuln) *invuln = protection;
+    if (health == 0) e.dead = true;
 }
+
+// Gamma and npcs are protected for a second after a hit, so two hurting
+// effects in one frame cost them one point.
+void hurt_gamma(Gamma& g, Entity& e) {
+    if (g.invuln > 0.0f) return;
+    lose_health_point(g.health, &g.invuln, 1.0f, e);
+}
+
+void hurt_npc(Npc& npc, Entity& e) {
+    if (npc.invuln > 0.0f) return;
+    lose_health_point(npc.health, &npc.invuln, 1.0f, e);
+}
+
+// Alpha's own hits give no protection (it is hit again in every frame a
+// hurting effect reaches it); only an `invuln` the level set protects it.
+void hurt_alpha(Alpha& a, Entity& e) {
+    if (a.invuln > 0.0f) return;
+    lose_health_point(a.health, &a.invuln, 0.0f, e);
+}
+
+void hurt_beta(Beta& b, Entity& e) { lose_health_point(b.health, nullptr, 0.0f, e); }
 
 void hurt_entity(Entity& e) {
     if (e.invincible) return;
     switch (kind_tag(e)) {
-        case K::gamma: hurt_with_protection(kind_as<Gamma>(e), e, 1.0f); return;
-        case K::npc: hurt_with_protection(kind_as<Npc>(e), e, 1.0f); return;
-        case K::alpha: hurt_with_protection(kind_as<Alpha>(e), e, 0.0f); return;
-        case K::beta: {
-            auto& b = kind_as<Beta>(e);
-            if (b.health > 0) --b.health;
-            if (b.health == 0) e.dead = true;
-            return;
-        }
+        case K::gamma: hurt_gamma(kind_as<Gamma>(e), e); return;
+        case K::npc: hurt_npc(kind_as<Npc>(e), e); return;
+        case K::alpha: hurt_alpha(kind_as<Alpha>(e), e); return;
+        case K::beta: hurt_beta(kind_as<Beta>(e), e); return;
         default:
             if (!is_valid_entity_kind(e.kind.index())) panic("switch on corrupt value");
             e.dead = true;

@@ -73,15 +73,11 @@ static void spawn_init_group(Group& g, Entity& e, World& world) {
     e.dead = true;
 }
 
-static float room_zoom(Rectangle view) {
-    return std::fmin(1500.0f / view.width, 1000.0f / view.height);
-}
-
 static void spawn_init_camera_room(CameraRoom& room, World& world) {
     if (!room.trigger) room.trigger = room.view;
     if (point_in_rect(*room.trigger, world.player.pos)) {
         snap_camera_room(world.camera, room.view);
-        set_camera_zoom(world.camera, room_zoom(room.view));
+        set_camera_zoom(world.camera, camera_room_zoom(room.view));
     }
 }
 
@@ -120,9 +116,7 @@ static void spawn_init_belt(const Belt& belt, const Entity& e, World& world) {
     // A spacing that is not a positive number would never advance along the
     // belt; such a belt carries nothing.
     if (!(belt.spacing > 0.0f)) return;
-    float start = std::fmod(belt.offset, belt.spacing);
-    if (start < 0.0f) start += belt.spacing;
-    if (!(start < belt.spacing)) start = 0.0f;
+    float start = belt_phase(belt.offset, belt.spacing);
     float length = distance(belt.a, belt.b);
     int placed = 0;
     for (float d = start; d < length && placed < MAX_BELT_ITEMS; ++placed) {
@@ -161,18 +155,12 @@ static void spawn_init_malfunctioning_drone(MalfunctioningDrone& d, World& world
     for (int i = 0; i < 60; ++i) d.path.push_back(random_point_in_rect(world.rng, d.rect));
 }
 
-static void update_gravity_switcher_once(GravitySwitcher& g, World& world) {
-    if (!point_in_rect(g.zone, world.player.pos)) return;
-    world.player.gravity = g.gravity;
-    if (!g.inited) world.camera.gravity = g.gravity;
+static void spawn_init_gravity_switcher(Entity& e, World& world) {
+    update_gravity_switcher(e, world);
+    kind_as<GravitySwitcher>(e).inited = true;
 }
 
-static void spawn_init_gravity_switcher(GravitySwitcher& g, World& world) {
-    update_gravity_switcher_once(g, world);
-    g.inited = true;
-}
-
-static Entity* find_wall(World& world, const std::string& name) {
+Entity* find_wall_named(World& world, const std::string& name) {
     Entity* e = find_entity_by_name(world, name);
     if (!e || kind_tag(*e) != K::wall) return nullptr;
     return e;
@@ -180,25 +168,25 @@ static Entity* find_wall(World& world, const std::string& name) {
 
 void set_walls_goal_value(const TitanGame& game, World& world, std::int8_t value) {
     for (const auto& name : game.goal_names) {
-        if (Entity* w = find_wall(world, name)) kind_as<Wall>(*w).titan_game_value = value;
+        if (Entity* w = find_wall_named(world, name)) kind_as<Wall>(*w).titan_game_value = value;
     }
 }
 
-void pick_random_goal_wall(const TitanGame& game, World& world) {
+bool pick_random_goal_wall(const TitanGame& game, World& world) {
     // Draws names until one belongs to a wall that is not a goal yet. When no
     // such wall exists the draw could never end, so nothing is picked.
     bool any_free = false;
     for (const auto& name : game.goal_names) {
-        Entity* w = find_wall(world, name);
+        Entity* w = find_wall_named(world, name);
         if (w && kind_as<Wall>(*w).titan_game_value <= 0) any_free = true;
     }
-    if (!any_free) return;
+    if (!any_free) return false;
     for (;;) {
         const auto& name = game.goal_names[world.rng.next_below(game.goal_names.size())];
-        Entity* w = find_wall(world, name);
+        Entity* w = find_wall_named(world, name);
         if (w && kind_as<Wall>(*w).titan_game_value <= 0) {
             kind_as<Wall>(*w).titan_game_value = 1;
-            return;
+            return true;
         }
     }
 }
@@ -261,7 +249,7 @@ void spawn_init_entity(Entity& e, World& world) {
             g.orig_count = g.count;
             return;
         }
-        case K::gravity_switcher: spawn_init_gravity_switcher(kind_as<GravitySwitcher>(e), world); return;
+        case K::gravity_switcher: spawn_init_gravity_switcher(e, world); return;
         case K::titan_game: spawn_init_titan_game(kind_as<TitanGame>(e), e, world); return;
         case K::gamma: spawn_init_gamma(kind_as<Gamma>(e)); return;
         case K::accel_spinner: kind_as<AccelSpinner>(e).angle *= TAU_F; return;

@@ -20,5 +20,9 @@ void translate_action(Action& a, Vector2 offset);
 // Places one belt item `d` units along the belt.
 void spawn_belt_item(const Belt& belt, const Entity& belt_entity, World& world, float d);
 void set_walls_goal_value(const TitanGame& game, World& world, std::int8_t value);
-void pick_random_goal_wall(const TitanGame& game, World& world);
+// The first entity of that name when it is a wall, else null.
+Entity* find_wall_named(World& world, const std::string& name);
+// Makes one game wall that is not a goal yet the goal; false (and nothing
+// picked) when every game wall already is one.
+bool pick_random_goal_wall(const TitanGame& game, World& world);
 void spawn_titan_game_anchor(const TitanGame& game, const Entity& game_entity, World& world);
