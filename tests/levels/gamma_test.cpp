@@ -7,7 +7,8 @@
 #include <map>
 
 #include "gamma_play.hpp"
-#include "world/actions.hpp"
+#include "draw/script_tables.hpp"
+#include "levelfile/level_file.hpp"
 
 namespace {
 
@@ -624,4 +625,29 @@ TEST(GammaHub, TheHubCallsBetaAndAlphaAndSendsZurHome) {
     EXPECT_TRUE(play.world.save.gamma_transmit_hub_silica);
     EXPECT_EQ(play.world.save.level, "alpha.zon");
     EXPECT_EQ(play.world.save.spawn, "spaceport");
+}
+
+TEST(GammaScripts, EveryLevelChangeLandsOnASpawnPointOfItsLevel) {
+    const std::filesystem::path root(TETHRANE_SOURCE_DIR);
+    int changes = 0;
+    for (DialogueScript script : {DialogueScript::gamma_end, DialogueScript::gamma_transmit_hub}) {
+        for (const ScriptStep& step : script_steps(script)) {
+            const auto* effect = std::get_if<script_step::Effect>(&step);
+            if (!effect || effect->action.tag() != Action::Tag::set_level) continue;
+            const auto& change = std::get<SetLevelAction>(effect->action);
+            SCOPED_TRACE(change.level + " " + change.spawn);
+            ++changes;
+            // Alpha is another part of the story; it is checked once it is here.
+            if (!std::filesystem::exists(shipped_levels_dir() / change.level)) {
+                EXPECT_EQ(change.level, "alpha.zon");
+                continue;
+            }
+            bool found = false;
+            for (const Entity& e : read_level_file(root, change.level).entities) {
+                found = found || (e.kind.tag() == EntityKind::Tag::spawn && kind_as<Spawn>(e).name == change.spawn);
+            }
+            EXPECT_TRUE(found);
+        }
+    }
+    EXPECT_EQ(changes, 3);
 }
