@@ -328,6 +328,10 @@ TEST(GammaTitanToss, TheCurtainKeepsAGameUntilItsClockRunsOutThenReentryDealsAno
     ASSERT_NE(titan_game(play), nullptr);
     const std::uint16_t first = play.named("titan game")->id;
     EXPECT_TRUE(exists(play, "stage curtain"));
+    for (const std::string& name : titan_game(play)->goal_names) {
+        ASSERT_TRUE(exists(play, name)) << name;
+        EXPECT_EQ(play.named(name)->kind.tag(), EntityKind::Tag::wall) << name;
+    }
 
     // Brushing the stage door mid-game and coming back in keeps the game.
     place_craft(play, {-1340, -1350});
