@@ -249,9 +249,9 @@ const Entity* anchor_to_throw(LevelPlay& play, std::uint16_t game_id) {
     return best ? best : any;
 }
 
-// Zur's swings cost it height as often as they gain it; when it runs slow
-// the hand swings up on one of the arena's fixed anchors, which keeps its
-// speed while it climbs, and lets go high up.
+// Zur's swings cost it height as often as they gain it; when it runs low on
+// speed and height the hand swings up on one of the arena's fixed anchors,
+// which keeps its speed while it climbs, and lets go high up.
 void gain_height(LevelPlay& play) {
     const Vector2 craft = play.player().pos;
     const Entity* best = nullptr;
@@ -290,8 +290,10 @@ TEST(GammaTitanToss, AHandThatAimsAtTheGreenWallsBeatsTheGame) {
             const Entity* a = find_entity_by_id(play.world, it->first);
             it = (!a || a->dead) ? in_flight.erase(it) : std::next(it);
         }
+        // Speed plus height, as the speed Zur would have on the floor.
         const Vector2 v = play.player().vel;
-        if (std::hypot(v.x, v.y) < 450.0f && play.player().pos.y > -1600.0f) {
+        const float energy = 0.5f * (v.x * v.x + v.y * v.y) + 300.0f * (-1224.0f - play.player().pos.y);
+        if (energy < 0.5f * 700.0f * 700.0f && play.player().pos.y > -1600.0f) {
             gain_height(play);
             continue;
         }
@@ -308,7 +310,7 @@ TEST(GammaTitanToss, AHandThatAimsAtTheGreenWallsBeatsTheGame) {
             }
             return true;
         };
-        if (throw_at(play, id, Throw{is_free_goal, 250})) {
+        if (throw_at(play, id, Throw{is_free_goal, 120})) {
             ++throws;
             const Entity* a = find_entity_by_id(play.world, id);
             if (a && !a->dead) {
