@@ -9,6 +9,8 @@
 #include "gamma_play.hpp"
 #include "draw/script_tables.hpp"
 #include "levelfile/level_file.hpp"
+#include "world/motion.hpp"
+#include "world/player.hpp"
 
 namespace {
 
@@ -656,4 +658,40 @@ TEST(GammaScripts, EveryLevelChangeLandsOnASpawnPointOfItsLevel) {
         }
     }
     EXPECT_EQ(changes, 3);
+}
+
+TEST(GammaLift, FromTheHatchAJumpAndASwingPutZurInTheLiftUpToTheUpperDeck) {
+    LevelPlay play(gamma_save({}));
+    play.keys.jump = true;
+    play.step();
+    // Swing on the hall's anchor over the hatch and let go when the flight
+    // from there runs under the lift's tube.
+    play.point_at({150, -720});
+    play.press_left();
+    play.step();
+    ASSERT_TRUE(play.player().anchor_id.has_value());
+    auto reaches_the_lift = [&play] {
+        Player copy = play.player();
+        copy.tethered = nullptr;
+        copy.anchor_id.reset();
+        for (int k = 0; k < 45; ++k) {
+            move_player_step(copy, play.world, player_flight_step(copy, play.world, false), true);
+            if (copy.pos.x > 400 && copy.pos.x < 600 && copy.pos.y > -600) return true;
+        }
+        return false;
+    };
+    for (int i = 0; i < 900 && !reaches_the_lift(); ++i) play.step();
+    play.release_left();
+    play.step();
+    bool lifted = false;  // the lift pulls up, and the view turns with it
+    for (int i = 0; i < 600 && play.player().pos.y > -1300.0f; ++i) {
+        play.step();
+        lifted = lifted || play.player().gravity == Gravity{Vector2{0, -150}};
+    }
+    EXPECT_TRUE(lifted);
+    EXPECT_LT(play.player().pos.y, -1300.0f);
+    // Out at the top, the upper hall's own gravity takes over again.
+    play.steps(5);
+    EXPECT_EQ(play.player().gravity, (Gravity{Vector2{0, 300}}));
+    EXPECT_LT(play.player().pos.y, -1200.0f);
 }
