@@ -615,11 +615,16 @@ TEST(GammaHub, TheHubCallsBetaAndAlphaAndSendsZurHome) {
     save.spawn = "main";
     LevelPlay play(std::move(save));
     EXPECT_FALSE(exists(play, "hub door"));
-    // Up through the open hatch into the hub tower.
-    place_craft(play, {0, -2120});
-    play.player().vel = {0, -300};
-    play.step();
+    // The hub's lift takes Zur up from the middle of the upper hall.
+    place_craft(play, {0, -1300});
+    for (int i = 0; i < 300 && !play.world.script; ++i) play.step();
     EXPECT_EQ(running_script(play.world), "gamma_transmit_hub");
+    // Set down on the hub's floor, between where Grace and Silica will stand
+    // (a slanting landing sinks a little into the floor's margin).
+    for (int i = 0; i < 200 && play.player().rest_time <= 0.0f; ++i) play.step();
+    EXPECT_NEAR(play.player().pos.x, 500.0f, 10.0f);
+    EXPECT_GT(play.player().pos.y, -2040.0f);
+    EXPECT_LT(play.player().pos.y, -2000.0f);
     std::vector<std::string> missing;
     // The script ends by changing to Alpha; this tree may not hold that
     // level yet, in which case loading it fails after the Save names it.
