@@ -6,7 +6,7 @@
 
 float world_zoom(const World& world) { return world_camera(world.camera, world).zoom; }
 
-float screen_px(const World& world, float k) { return k / world_zoom(world); }
+float screen_px(const World&, float k) { return k / platform::current_zoom(); }
 
 void draw_sprite(const platform::Texture& texture, Vector2 centre, float angle, bool flip, Color tint) {
     const float w = static_cast<float>(texture.width);

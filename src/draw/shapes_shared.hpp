@@ -10,11 +10,12 @@ struct World;
 
 inline constexpr float DEGREES_PER_RADIAN_F = 57.29578f;
 
-// The zoom of the World's game camera. Drawing in world units divides by it
-// where a width must look the same on screen whatever the zoom, also under
-// the preview's own camera.
+// The zoom of the World's game camera.
 float world_zoom(const World& world);
-// k screen pixels as world units.
+// k screen pixels in the units of the camera the World is being drawn
+// through: the game camera during play, the preview's free camera in the
+// level preview (whose zoom the keys change freely), none in screen space.
+// A width given this way looks the same whatever the zoom.
 float screen_px(const World& world, float k);
 
 // The whole texture at its natural size, centred on centre, turned by angle

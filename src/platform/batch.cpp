@@ -47,10 +47,13 @@ void push_vertex(Vector2 screen, Color color, sf::Vector2f uv) {
 }
 
 void push_screen_triangle(Vector2 a, Vector2 b, Vector2 c, Color color) {
-    use_texture(nullptr);
-    push_vertex(a, color);
-    push_vertex(b, color);
-    push_vertex(c, color);
+    const State& s = state();
+    const Vector2 corners[3] = {a, b, c};
+    if (off_screen(corners)) return;
+    use_texture(s.atlas.get());
+    push_vertex(a, color, s.white_uv);
+    push_vertex(b, color, s.white_uv);
+    push_vertex(c, color, s.white_uv);
 }
 
 void push_triangle(Vector2 a, Vector2 b, Vector2 c, Color color) {
@@ -92,5 +95,7 @@ void begin_mode_2d(const Camera2D& camera) {
 }
 
 void end_mode_2d() { detail::state().camera.reset(); }
+
+float current_zoom() { return detail::current_scale(); }
 
 }  // namespace platform

@@ -103,7 +103,9 @@ void draw_text_ex(Font font, std::string_view text, Vector2 position, float font
             const Vector2 s[4] = {detail::to_screen({x0, y0}), detail::to_screen({x1, y0}),
                                   detail::to_screen({x1, y1}), detail::to_screen({x0, y1})};
             const sf::Vector2f uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-            for (int i : {0, 1, 2, 0, 2, 3}) detail::push_vertex(s[i], tint, uv[i]);
+            if (!detail::off_screen(s)) {
+                for (int i : {0, 1, 2, 0, 2, 3}) detail::push_vertex(s[i], tint, uv[i]);
+            }
         }
         pen_x += glyph.advance * scale + spacing;
     });

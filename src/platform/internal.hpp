@@ -4,10 +4,12 @@
 #include <SFML/Graphics.hpp>
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "platform/atlas_packing.hpp"
 #include "platform/input_state.hpp"
 #include "platform/platform.hpp"
 #include "platform/text_layout.hpp"
@@ -40,6 +42,12 @@ struct FontData {
     const sf::Texture* texture = nullptr;
 };
 
+// Where a picture's pixels are: a texture and the rectangle in it.
+struct TextureSlot {
+    const sf::Texture* texture = nullptr;
+    sf::Vector2f origin;  // of the picture's top-left pixel in the texture
+};
+
 struct State {
     std::unique_ptr<sf::RenderWindow> window;
     bool close_requested = false;
@@ -47,9 +55,21 @@ struct State {
     Vector2 mouse;
     Batch batch;
     std::optional<Camera2D> camera;
+    // The window's size in pixels for this frame: geometry wholly outside it
+    // is left out of the batch, since it would only cost the rasteriser.
+    float screen_w = 0.0f;
+    float screen_h = 0.0f;
     float camera_cos = 1.0f;  // of the camera's rotation, worked out once per begin_mode_2d
     float camera_sin = 0.0f;
-    std::vector<std::unique_ptr<sf::Texture>> textures;  // handle id = index + 1
+    // The pictures share one atlas texture, together with a white square
+    // the shapes draw with, so that sprites and shapes interleaved in a frame
+    // stay in one draw call. A picture that finds no room keeps a texture of
+    // its own.
+    std::unique_ptr<sf::Texture> atlas;
+    std::unique_ptr<SkylinePacker> atlas_packer;
+    sf::Vector2f white_uv;                                // the middle of the white square
+    std::vector<TextureSlot> textures;                    // handle id = index + 1
+    std::vector<std::unique_ptr<sf::Texture>> own_textures;
     std::vector<std::unique_ptr<FontData>> fonts;        // handle id = index + 1
 };
 
@@ -71,6 +91,20 @@ float current_scale();
 
 void use_texture(const sf::Texture* texture);
 void push_vertex(Vector2 screen, Color color, sf::Vector2f uv = {});
+// True when every point lies beyond the same edge of the window, so that
+// nothing between them can show (a point that is no number never does).
+template <std::size_t N>
+bool off_screen(const Vector2 (&p)[N]) {
+    const State& s = state();
+    bool left = true, right = true, above = true, below = true;
+    for (const Vector2& v : p) {
+        left = left && v.x < 0.0f;
+        right = right && v.x > s.screen_w;
+        above = above && v.y < 0.0f;
+        below = below && v.y > s.screen_h;
+    }
+    return left || right || above || below;
+}
 // Triangle given in window pixels.
 void push_screen_triangle(Vector2 a, Vector2 b, Vector2 c, Color color);
 // Triangle given in current units.

@@ -7,7 +7,9 @@
 // Conventions: positions are window pixels (or world units inside a 2D mode);
 // angles are degrees, 0 along +x, growing clockwise on the y-down screen.
 // Shapes and textures are gathered into one vertex batch; a draw call is made
-// only when the texture changes or the frame ends.
+// only when the texture changes or the frame ends. The pictures share one
+// texture with the shapes, so only text (a texture per font size) changes it.
+// Geometry wholly outside the window is left out.
 #pragma once
 
 #include <cstdint>
@@ -101,6 +103,9 @@ Vector2 get_mouse_position();
 // through the camera (see camera_math.hpp for the transform).
 void begin_mode_2d(const Camera2D& camera);
 void end_mode_2d();
+// Screen pixels per current unit: the size of the active camera's zoom, or 1
+// outside a 2D mode. Widths meant to look the same at any zoom divide by it.
+float current_zoom();
 
 // ---- Shapes -----------------------------------------------------------------
 

@@ -99,6 +99,10 @@ void draw_ring(Vector2 center, float inner_radius, float outer_radius, float sta
     const float step = arc.span / static_cast<float>(n);
     const bool filled = !(inner_radius > 0.0f);
     const Vector2 c = detail::to_screen(center);
+    // A ring wholly outside the window costs no sines.
+    const float reach = outer_radius * detail::current_scale();
+    const Vector2 box[2] = {{c.x - reach, c.y - reach}, {c.x + reach, c.y + reach}};
+    if (detail::off_screen(box)) return;
     Vector2 outer_prev = detail::to_screen(on_circle(center, outer_radius, arc.start));
     Vector2 inner_prev = filled ? c : detail::to_screen(on_circle(center, inner_radius, arc.start));
     for (int i = 1; i <= n; ++i) {

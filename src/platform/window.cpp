@@ -2,6 +2,7 @@
 #include <SFML/OpenGL.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,8 @@ void fit_view_to_window() {
     const sf::Vector2u size = w.getSize();
     w.setView(sf::View(sf::FloatRect(0.0f, 0.0f, static_cast<float>(size.x),
                                      static_cast<float>(size.y))));
+    detail::state().screen_w = static_cast<float>(size.x);
+    detail::state().screen_h = static_cast<float>(size.y);
 }
 
 // A GL driver that rasterises on the CPU emulates multisampling at great
@@ -87,6 +90,35 @@ private:
     void* display_ = nullptr;
     bool checked_ = false;
 };
+
+// Frame timings for the benchmarks, only when TETHRANE_FRAME_LOG names a
+// file: one line per frame with the milliseconds from begin_drawing until
+// the frame's drawing is finished on the GPU (the pacing sleep left out), the
+// milliseconds of that until the last draw call was handed over (the
+// simulation and the building of the batch), and the draw calls it took.
+struct FrameLog {
+    std::FILE* file = nullptr;
+    std::chrono::steady_clock::time_point start;
+};
+
+FrameLog& frame_log() {
+    static FrameLog log = [] {
+        FrameLog opened;
+        if (const char* path = std::getenv("TETHRANE_FRAME_LOG"); path && *path) opened.file = std::fopen(path, "w");
+        return opened;
+    }();
+    return log;
+}
+
+void log_frame_time(int draw_calls) {
+    FrameLog& log = frame_log();
+    if (!log.file) return;
+    const std::chrono::duration<double, std::milli> handed = std::chrono::steady_clock::now() - log.start;
+    glFinish();  // the rasteriser's share of the frame counts too
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - log.start;
+    std::fprintf(log.file, "%.3f %.3f %d\n", took.count(), handed.count(), draw_calls);
+    std::fflush(log.file);
+}
 
 }  // namespace
 
@@ -152,7 +184,13 @@ int get_screen_width() { return is_window_ready() ? static_cast<int>(detail::win
 
 int get_screen_height() { return is_window_ready() ? static_cast<int>(detail::window().getSize().y) : 0; }
 
-void begin_drawing() { detail::state().camera.reset(); }
+void begin_drawing() {
+    detail::State& s = detail::state();
+    s.camera.reset();
+    s.screen_w = static_cast<float>(get_screen_width());
+    s.screen_h = static_cast<float>(get_screen_height());
+    if (FrameLog& log = frame_log(); log.file) log.start = std::chrono::steady_clock::now();
+}
 
 void clear_background(Color color) {
     // Shapes gathered before the clear are wiped by it, as they would be had
@@ -169,6 +207,7 @@ void end_drawing() {
         s.input.begin_frame();
         return;
     }
+    log_frame_time(s.batch.draw_calls);
     if (s.input.key_pressed(KEY_F12)) {
         const std::string name = next_screenshot_name();
         try {

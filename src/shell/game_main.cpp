@@ -11,14 +11,13 @@
 #include <vector>
 
 #include "draw/play_area.hpp"
-#include "levelfile/level_file.hpp"
 #include "core/error.hpp"
 #include "platform/platform.hpp"
 #include "save/saves_folder.hpp"
 #include "shell/game_screen.hpp"
 #include "shell/load_screen.hpp"
 #include "shell/menu_screens.hpp"
-#include "shell/paths.hpp"
+#include "shell/preview_screen.hpp"
 #include "shell/screen.hpp"
 #include "shell/window_setup.hpp"
 
@@ -107,6 +106,8 @@ void screen_frame(Screen& screen) {
             game_frame(screen);
             return;
         case ScreenTag::preview:
+            // The preview is never left: it runs until the window closes.
+            preview_screen_frame(screen_payload<ScreenTag::preview>(screen));
             return;
         case ScreenTag::credits:
             credits_frame(screen);
@@ -118,13 +119,9 @@ void screen_frame(Screen& screen) {
 void game_main(std::span<const std::string> args) {
     init_window();
     Screen screen = first_screen();
-    if (args.size() > 1) {
-        // Only the first argument after the program name counts. Until the
-        // preview screen exists the level is only read, so a bad name or file
-        // already ends the game as it will then.
-        read_level_file(executable_dir(), args[1]);
-        std::fprintf(stderr, "the level preview is not available yet; showing the title menu\n");
-    }
+    // Only the first argument after the program name counts: a level file
+    // to look at instead of playing.
+    if (args.size() > 1) screen = start_preview_from_args(args[1]);
     while (!platform::window_should_close()) {
         platform::begin_drawing();
         platform::clear_background(BLACK);

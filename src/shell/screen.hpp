@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "shell/load_screen.hpp"
+#include "shell/preview_screen.hpp"
 #include "world/world.hpp"
 
 struct TitleScreen {};
@@ -16,8 +17,6 @@ struct BonusScreen {};
 struct GameScreen {
     World world;
 };
-// Will own the previewed World and its free camera.
-struct PreviewScreen {};
 struct CreditsScreen {};
 
 // Alternatives in tag order: index() is the tag value.

@@ -1,10 +1,15 @@
 #include "world/motion.hpp"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <type_traits>
 
 #include "core/error.hpp"
 #include "world/entity_queries.hpp"
 #include "world/entity_update.hpp"
+#include "world/broad_phase.hpp"
 #include "world/geometry.hpp"
 #include "world/player.hpp"
 #include "world/world.hpp"
@@ -20,10 +25,15 @@ static float reduce_angle(float x) {
     return std::fmod(std::fmod(x, TAU_F) + TAU_F, TAU_F);
 }
 
+float segment_angle(Vector2 a, Vector2 b) { return reduce_angle(vec_angle(vec_sub(b, a))); }
+
 std::optional<Vector2> sweep_circle_against_segment(Vector2 p, Vector2 q, float radius, Vector2 a,
                                                     Vector2 b, float margin) {
-    float theta_p = reduce_angle(vec_angle(vec_sub(q, p)));
-    float theta_w = reduce_angle(vec_angle(vec_sub(b, a)));
+    return sweep_circle_with_angles(p, q, radius, a, b, margin, segment_angle(p, q), segment_angle(a, b));
+}
+
+std::optional<Vector2> sweep_circle_with_angles(Vector2 p, Vector2 q, float radius, Vector2 a, Vector2 b,
+                                                float margin, float theta_p, float theta_w) {
     float s = std::fabs(std::sin(theta_w - theta_p));
     if (std::isnan(s) || s < MIN_GRAZE_SINE) s = MIN_GRAZE_SINE;
     float ext = radius + margin / s;
@@ -42,36 +52,122 @@ void count_wall_goal_hit(Entity& wall, Entity& mover_entity) {
     if (w.hits < 255) ++w.hits;
 }
 
+bool sweep_may_reach(Vector2 p, Vector2 q, float radius, Vector2 a, Vector2 b, float margin) {
+    if (!is_finite(p) || !is_finite(q) || !is_finite(a) || !is_finite(b) || !std::isfinite(radius) ||
+        !std::isfinite(margin)) {
+        return true;
+    }
+    // The sweep's segment runs from p to at most this far beyond q, and
+    // computing that end rounds by a few float steps of the coordinates.
+    const float reach = std::fabs(radius) + std::fabs(margin) / MIN_GRAZE_SINE;
+    const float slack =
+        1e-5f * (std::fabs(p.x) + std::fabs(p.y) + std::fabs(q.x) + std::fabs(q.y) + reach) + 1e-3f;
+    const float grow = reach + slack;
+    const bool x_apart = std::max(a.x, b.x) < std::min(p.x, q.x) - grow ||
+                         std::min(a.x, b.x) > std::max(p.x, q.x) + grow;
+    const bool y_apart = std::max(a.y, b.y) < std::min(p.y, q.y) - grow ||
+                         std::min(a.y, b.y) > std::max(p.y, q.y) + grow;
+    return !(x_apart && y_apart);
+}
+
 // How far a wall moves this frame. A velocity that is no number (or one that
 // overflows) would carry NaN into the wall's ends; such a wall stands still.
-static Vector2 wall_offset(const Entity& wall, float dt) {
+Vector2 wall_step(const Entity& wall, float dt) {
     Vector2 off = vec_scale(wall.vel, dt);
     return is_finite(off) ? off : Vector2{0.0f, 0.0f};
+}
+
+void moved_wall_ends(const Wall& wall, Vector2 off, Vector2& a, Vector2& b) {
+    Vector2 na = vec_add(wall.a, off);
+    Vector2 nb = vec_add(wall.b, off);
+    // A wall driven past the largest float stops where it is.
+    bool overflows = (is_finite(wall.a) && !is_finite(na)) || (is_finite(wall.b) && !is_finite(nb));
+    a = overflows ? wall.a : na;
+    b = overflows ? wall.b : nb;
+}
+
+// What one contact search already knows: the direction of its path toward
+// the current end, and, through the grid, the directions of still walls.
+struct SearchAngles {
+    const WallGrid* grid = nullptr;
+    std::size_t ordinal = 0;
+    Vector2 path_end{};
+    float path_angle = 0.0f;
+    bool path_known = false;
+};
+
+// One wall of a contact search; true when it moved the search's end (a
+// blocking wall touched nearer than the best contact so far).
+// A const entity is a forecast's: it never counts goal hits.
+template <class E>
+static bool test_wall_hit(E& e, WallHit& h, Vector2 p, Vector2 q, float radius, Entity* mover_entity,
+                          float dt, SearchAngles* known = nullptr) {
+    if (kind_tag(e) != EntityKind::Tag::wall) return false;
+    const auto& w = kind_as<Wall>(e);
+    if (!w.block_movement && !w.deadly) return false;
+    Vector2 off = wall_step(e, dt);
+    Vector2 end = h.hit ? h.contact : q;
+    float margin = w.deadly ? 0.0f : WALL_MARGIN;
+    Vector2 a = vec_sub(w.a, off);
+    Vector2 b = vec_sub(w.b, off);
+    Vector2 path_end = vec_sub(end, off);
+    std::optional<Vector2> c;
+    if (known && known->grid->still(known->ordinal)) {
+        // A still wall's path ends at the search's end itself: the same path,
+        // and the same direction, for every still wall until the end moves.
+        // Compared bit for bit: a zero of the other sign has another angle.
+        if (!known->path_known || std::bit_cast<std::uint64_t>(known->path_end) != std::bit_cast<std::uint64_t>(path_end)) {
+            known->path_end = path_end;
+            known->path_angle = segment_angle(p, path_end);
+            known->path_known = true;
+        }
+        c = sweep_circle_with_angles(p, path_end, radius, a, b, margin, known->path_angle,
+                                     known->grid->still_angle(known->ordinal));
+    } else {
+        // Most walls lie far from a short step: the trigonometry of the full
+        // test is spent only on those it may reach.
+        if (!sweep_may_reach(p, path_end, radius, a, b, margin)) return false;
+        c = sweep_circle_against_segment(p, path_end, radius, a, b, margin);
+    }
+    if (!c) return false;
+    if (w.deadly) h.hazard = &e;
+    if (w.block_movement) {
+        h.hit = true;
+        h.wall_a = a;
+        h.wall_b = b;
+        h.contact = vec_add(*c, off);
+    }
+    if constexpr (!std::is_const_v<E>) {
+        if (mover_entity) count_wall_goal_hit(e, *mover_entity);
+    }
+    return w.block_movement;
 }
 
 WallHit first_wall_hit(World& world, Vector2 p, Vector2 q, float radius, Entity* mover_entity) {
     WallHit h;
     float dt = compute_time_step(world);
-    for (auto& e : world.entities) {
-        if (kind_tag(e) != EntityKind::Tag::wall) continue;
-        const auto& w = kind_as<Wall>(e);
-        if (!w.block_movement && !w.deadly) continue;
-        Vector2 off = wall_offset(e, dt);
-        Vector2 end = h.hit ? h.contact : q;
-        float margin = w.deadly ? 0.0f : WALL_MARGIN;
-        Vector2 a = vec_sub(w.a, off);
-        Vector2 b = vec_sub(w.b, off);
-        auto c = sweep_circle_against_segment(p, vec_sub(end, off), radius, a, b, margin);
-        if (!c) continue;
-        if (w.deadly) h.hazard = &e;
-        if (w.block_movement) {
-            h.hit = true;
-            h.wall_a = a;
-            h.wall_b = b;
-            h.contact = vec_add(*c, off);
+    const WallGrid& grid = world.wall_grid;
+    if (grid.usable(world, dt) && std::isfinite(radius)) {
+        // The contact distance along a path lies between the radius (deadly
+        // walls) and the radius plus the widest grazing margin.
+        double ext_min = radius;
+        double ext_max = double(radius) + double(WALL_MARGIN) / double(MIN_GRAZE_SINE) + 1e-3;
+        grid.query_path(p, q, ext_min, ext_max);
+        SearchAngles known;
+        known.grid = &grid;
+        for (std::size_t w = grid.next(0); w != WallGrid::npos; w = grid.next(w + 1)) {
+            if (!grid.path_may_reach(w)) continue;
+            Entity& e = world.entities[grid.entity_index(w)];
+            known.ordinal = w;
+            // A nearer contact shortens the search: ask again for the walls
+            // after this one.
+            if (test_wall_hit(e, h, p, q, radius, mover_entity, dt, &known)) {
+                grid.query_path(p, h.contact, ext_min, ext_max);
+            }
         }
-        if (mover_entity) count_wall_goal_hit(e, *mover_entity);
+        return h;
     }
+    for (auto& e : world.entities) test_wall_hit(e, h, p, q, radius, mover_entity, dt);
     return h;
 }
 
@@ -93,7 +189,10 @@ Mover reflect_off_wall(const Mover& mover, const WallHit& hit) {
     return m;
 }
 
-MoveResult move_with_collisions(World& world, Mover mover) {
+// The move of a mover through the walls; `search` is the contact search,
+// first_wall_hit for the World's own movers.
+template <class Search>
+static MoveResult move_through_walls(Mover mover, Search search) {
     MoveResult r;
     // A step or velocity that is no number would carry NaN into every
     // position it touches; such a mover stays where it is.
@@ -105,7 +204,7 @@ MoveResult move_with_collisions(World& world, Mover mover) {
         // A step that would carry the mover past the largest float ends the
         // move where it is: an infinite position turns into NaN downstream.
         if (!is_finite(target)) break;
-        WallHit h = first_wall_hit(world, mover.pos, target, mover.radius, mover.entity);
+        WallHit h = search(mover.pos, target, mover.radius);
         if (h.hazard) r.hazard = h.hazard;
         if (!h.hit) {
             mover.pos = target;
@@ -126,12 +225,34 @@ MoveResult move_with_collisions(World& world, Mover mover) {
     return r;
 }
 
+MoveResult move_with_collisions(World& world, Mover mover) {
+    return move_through_walls(mover, [&](Vector2 p, Vector2 q, float radius) {
+        return first_wall_hit(world, p, q, radius, mover.entity);
+    });
+}
+
 MoveResult move_player_step(Player& player, World& world, Vector2 step, bool bounce) {
     MoveResult r = move_with_collisions(world, {nullptr, player.pos, player.vel, step, PLAYER_RADIUS, bounce});
     player.pos = r.pos;
     player.vel = r.vel;
     if (r.hazard) take_player_damage(player);
     return r;
+}
+
+bool move_player_copy_step(Player& copy, const World& world, Vector2 step, bool bounce) {
+    const float dt = compute_time_step(world);
+    // Outside an entity pass the grid is not laid out: every wall is tested.
+    MoveResult r = move_through_walls({nullptr, copy.pos, copy.vel, step, PLAYER_RADIUS, bounce},
+                                      [&](Vector2 p, Vector2 q, float radius) {
+                                          WallHit h;
+                                          for (const Entity& e : world.entities)
+                                              test_wall_hit(e, h, p, q, radius, nullptr, dt);
+                                          return h;
+                                      });
+    copy.pos = r.pos;
+    copy.vel = r.vel;
+    if (r.hazard) take_player_damage(copy);
+    return r.collided;
 }
 
 void apply_gravity(const Gravity& gravity, Vector2 pos, Vector2& vel, float dt) {
@@ -191,15 +312,7 @@ void update_entity_motion(Entity& e, World& world) {
     if (Vector2* prev = entity_prev_pos_ptr(e)) *prev = *entity_pos_ptr(e);
     if (kind_tag(e) == EntityKind::Tag::wall) {
         auto& w = kind_as<Wall>(e);
-        Vector2 off = wall_offset(e, dt);
-        Vector2 a = vec_add(w.a, off);
-        Vector2 b = vec_add(w.b, off);
-        // A wall driven past the largest float stops where it is.
-        bool overflows = (is_finite(w.a) && !is_finite(a)) || (is_finite(w.b) && !is_finite(b));
-        if (!overflows) {
-            w.a = a;
-            w.b = b;
-        }
+        moved_wall_ends(w, wall_step(e, dt), w.a, w.b);
         return;
     }
     Vector2* pos = entity_pos_ptr(e);

@@ -25,14 +25,14 @@ struct Mover {
 };
 
 struct MoveResult {
-    Entity* hazard = nullptr;  // the last deadly wall touched
+    const Entity* hazard = nullptr;  // the last deadly wall touched
     Vector2 pos{};
     Vector2 vel{};
     bool collided = false;
 };
 
 struct WallHit {
-    Entity* hazard = nullptr;
+    const Entity* hazard = nullptr;
     Vector2 wall_a{};
     Vector2 wall_b{};
     Vector2 contact{};
@@ -41,11 +41,33 @@ struct WallHit {
 
 MoveResult move_with_collisions(World& world, Mover mover);
 MoveResult move_player_step(Player& player, World& world, Vector2 step, bool bounce);
+// The same move for a copy of the craft, as forecasts make: the craft counts
+// no goal hits, so the World is only read; a deadly wall hurts the copy.
+// True when the copy touched a wall.
+bool move_player_copy_step(Player& copy, const World& world, Vector2 step, bool bounce);
 // Where a circle moving from p to q first comes within radius + margin of the
 // segment a-b (the margin grows as the path grazes the wall).
 std::optional<Vector2> sweep_circle_against_segment(Vector2 p, Vector2 q, float radius, Vector2 a,
                                                     Vector2 b, float margin);
+// The direction of the segment a-b reduced into [0, 2 pi), as the contact
+// test uses it; a search that meets the same segment or path again reuses it.
+float segment_angle(Vector2 a, Vector2 b);
+// sweep_circle_against_segment with both directions already worked out:
+// theta_p = segment_angle(p, q), theta_w = segment_angle(a, b).
+std::optional<Vector2> sweep_circle_with_angles(Vector2 p, Vector2 q, float radius, Vector2 a, Vector2 b,
+                                                float margin, float theta_p, float theta_w);
+// False only when the sweep cannot touch the segment a-b: the contact test
+// reports only segments that overlap the swept segment in x or in y, and the
+// swept segment ends at most radius + margin / 0.1 beyond q. Where it says
+// false, sweep_circle_against_segment finds nothing.
+bool sweep_may_reach(Vector2 p, Vector2 q, float radius, Vector2 a, Vector2 b, float margin);
 WallHit first_wall_hit(World& world, Vector2 p, Vector2 q, float radius, Entity* mover_entity);
+// How far a wall moves this frame: its velocity times dt, or nothing when that
+// is no number.
+Vector2 wall_step(const Entity& wall, float dt);
+// The ends of a wall after its move by `off`; a move past the largest float
+// leaves them where they are.
+void moved_wall_ends(const Wall& wall, Vector2 off, Vector2& a, Vector2& b);
 Mover reflect_off_wall(const Mover& mover, const WallHit& hit);
 void count_wall_goal_hit(Entity& wall, Entity& mover_entity);
 void apply_gravity(const Gravity& gravity, Vector2 pos, Vector2& vel, float dt);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "world/entity_queries.hpp"
 #include "world/geometry.hpp"
@@ -22,11 +23,11 @@ void take_player_damage(Player& player) {
     player.hurt_time = HURT_PROTECTION;
 }
 
-Entity* find_tether_target(World& world) {
+const Entity* find_tether_target(const World& world) {
     Vector2 mouse = world.pointer->mouse_world_position(world);
-    Entity* best = nullptr;
+    const Entity* best = nullptr;
     float best_d = std::numeric_limits<float>::infinity();
-    for (auto& e : world.entities) {
+    for (const auto& e : world.entities) {
         if (!is_orbitable(e)) continue;
         auto pos = entity_position(e);
         if (!pos) continue;
@@ -37,6 +38,12 @@ Entity* find_tether_target(World& world) {
         }
     }
     return best;
+}
+
+Entity* find_tether_target(World& world) {
+    const Entity* found = find_tether_target(std::as_const(world));
+    if (!found) return nullptr;
+    return &world.entities[static_cast<std::size_t>(found - world.entities.data())];
 }
 
 bool tether_is_clear(const Player& player, const World& world, const Entity& entity) {
@@ -96,7 +103,7 @@ Vector2 orbit_displacement(Vector2 p, Vector2 s, Vector2 c, Vector2 cs) {
     return vec_add(vec_sub(vec_add(c, {r * std::cos(theta), r * std::sin(theta)}), p), cs);
 }
 
-Vector2 player_flight_step(Player& p, World& world, bool hold) {
+Vector2 player_flight_step(Player& p, const World& world, bool hold) {
     float dt = compute_time_step(world);
     if (p.tethered && hold) {
         auto [c, cv] = tether_barycentre(p, *p.tethered);

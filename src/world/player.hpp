@@ -16,11 +16,13 @@ inline constexpr float MIN_ORBIT_RADIUS = 36.0f;
 
 void update_player(World& world);
 void take_player_damage(Player& player);
+// The orbitable entity nearest the mouse, or null.
 Entity* find_tether_target(World& world);
+const Entity* find_tether_target(const World& world);
 bool tether_is_clear(const Player& player, const World& world, const Entity& entity);
 // This frame's displacement of the craft; turns its velocity along the orbit
 // while it swings.
-Vector2 player_flight_step(Player& player, World& world, bool hold);
+Vector2 player_flight_step(Player& player, const World& world, bool hold);
 // (position, velocity) of the centre of mass of craft and entity.
 std::pair<Vector2, Vector2> tether_barycentre(const Player& player, const Entity& entity);
 Vector2 weighted_average(Vector2 a, float wa, Vector2 b, float wb);

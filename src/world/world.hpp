@@ -14,6 +14,7 @@
 
 #include "levelfile/entity.hpp"
 #include "save/save.hpp"
+#include "world/broad_phase.hpp"
 #include "world/camera_state.hpp"
 #include "world/input.hpp"
 #include "world/rng.hpp"
@@ -97,6 +98,8 @@ struct World {
     bool save_dirty = false;
     const PointerInput* pointer = &idle_pointer_input();
     WorldServices services;
+    // The wall searches' broad phase, laid out for each entity pass.
+    WallGrid wall_grid;
     [[no_unique_address]] MoveOnly move_only;
 };
 

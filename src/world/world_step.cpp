@@ -1,16 +1,22 @@
 #include "world/world_step.hpp"
 
+#include "world/broad_phase.hpp"
 #include "world/entity_update.hpp"
 #include "world/player.hpp"
 #include "world/script_runner.hpp"
 #include "world/world.hpp"
 
 void update_world_bodies(World& world) {
-    update_player(world);
-    // Entities queued during the pass wait for the spawn step, so the list
-    // keeps its size and its storage until then.
-    std::size_t count = world.entities.size();
-    for (std::size_t i = 0; i < count; ++i) update_entity(world.entities[i], world);
+    {
+        // The walls' grid holds from the craft's move to the last entity's
+        // update: the list changes only in the spawn step.
+        WallPassScope walls(world);
+        update_player(world);
+        // Entities queued during the pass wait for the spawn step, so the list
+        // keeps its size and its storage until then.
+        std::size_t count = world.entities.size();
+        for (std::size_t i = 0; i < count; ++i) update_entity(world.entities[i], world);
+    }
     if (world.player.health == 0) world.outcome = Outcome::defeat;
     spawn_queued_entities(world);
     if (world.pending_level) {

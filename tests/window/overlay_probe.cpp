@@ -152,7 +152,8 @@ int run() {
         // A prompt's white box ends at its anchor, so its top rows are plain white.
         const Vector2 talk = on_screen({400, 0}, world);
         expect_pixel(p, {talk.x, talk.y - 48 - 27}, WHITE, "talk prompt above the character");
-        expect_pixel(p, {talk.x, talk.y - 48 + 2}, FLOOR, "below the talk prompt");
+        // Beside Silica's sprite, which now stands under the prompt.
+        expect_pixel(p, {talk.x + 60, talk.y - 48 + 2}, FLOOR, "below the talk prompt");
         const Vector2 craft = on_screen(world.player.pos, world);
         expect_pixel(p, {craft.x, craft.y - 72 - 27}, WHITE, "jump prompt above the craft");
         expect_ink(p, {730, 0, 40, 28}, "the timer's 13");

@@ -314,6 +314,46 @@ void check_batching(const std::string& font_path) {
                                           std::to_string(get_draw_call_count()));
 }
 
+// Pictures share one texture with the shapes, so sprites and shapes in turn
+// (an entity's disc, its sprite, the next one's disc) stay one draw call.
+void check_sprites_batch_with_shapes(const std::filesystem::path& folder) {
+    const std::vector<Texture> pictures{load_texture_from_png(read_file((folder / "quadrants.png").string())),
+                                        load_texture_from_png(read_file((folder / "quadrants.png").string()))};
+    begin_drawing();
+    clear_background(BLACK);
+    for (int i = 0; i < 50; ++i) {
+        draw_circle_v({static_cast<float>(10 * i), 50}, 8, RED);
+        draw_texture_pro(pictures[static_cast<std::size_t>(i % 2)], {0, 0, 10, 10},
+                         {static_cast<float>(10 * i), 80, 10, 10}, {}, 0, WHITE);
+    }
+    end_drawing();
+    check(get_draw_call_count() == 1,
+          "shapes and sprites in turn in one draw call, got " + std::to_string(get_draw_call_count()));
+}
+
+// Shapes mostly outside the window still show the part inside it.
+void check_parts_inside_the_window() {
+    const ScreenPixels p = frame([] {
+        draw_circle_v({-400, 200}, 420, GREEN);                  // centre far left, edge inside
+        draw_line_ex({-100000, 300}, {100000, 300}, 6, YELLOW);  // a beam across the window
+        draw_ring({300, -1000}, 1000, 1050, 0, 180, 0, ORANGE);  // an arc dipping in from above
+        begin_mode_2d({{300, 200}, {0, 0}, 30, 0.001f});
+        draw_circle_v({0, 0}, 1e6f, {0, 0, 255, 255});            // a huge disc around the view
+        end_mode_2d();
+        draw_circle_v({900, 200}, 100, RED);                     // wholly outside: nothing
+    });
+    expect_pixel(p, 10, 200, {0, 0, 255, 255}, "the huge disc covers the window");
+    const ScreenPixels q = frame([] {
+        draw_circle_v({-400, 200}, 420, GREEN);
+        draw_line_ex({-100000, 300}, {100000, 300}, 6, YELLOW);
+        draw_ring({300, -1000}, 1000, 1050, 0, 180, 0, ORANGE);
+    });
+    expect_pixel(q, 10, 200, GREEN, "the part of an off-window circle inside the window");
+    expect_pixel(q, 300, 300, YELLOW, "a beam from far outside");
+    expect_pixel(q, 300, 20, ORANGE, "the part of a ring that dips into the window");
+    expect_pixel(q, 300, 200, BLACK, "nothing else");
+}
+
 void check_window_size() {
     check(get_monitor_width() == 1920 && get_monitor_height() == 1080, "monitor is the 1920x1080 screen");
     set_window_size(500, 350);
@@ -339,8 +379,10 @@ int run_pixels(const std::string& font_path) {
     check_rotated_rectangle();
     check_camera();
     check_textures(folder);
+    check_sprites_batch_with_shapes(folder);
     check_text(font_path);
     check_batching(font_path);
+    check_parts_inside_the_window();
     check_window_size();
     std::filesystem::remove_all(folder);
     close_window();
