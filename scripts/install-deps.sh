@@ -7,7 +7,7 @@ set -euo pipefail
 mode=${1:-build}
 pkgs=(g++ cmake make libsfml-dev)
 if [ "$mode" = test ]; then
-  pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool libgl1-mesa-dri clang libclang-rt-dev python3 imagemagick)
+  pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool libgl1-mesa-dri clang libclang-rt-dev python3 imagemagick rapidjson-dev)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

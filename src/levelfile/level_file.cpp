@@ -1,8 +1,11 @@
 #include "levelfile/level_file.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <new>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/error.hpp"
@@ -16,7 +19,13 @@ Level read_level(ReadContext& ctx, Value v) {
     return read_record(ctx, v, schema);
 }
 
+std::optional<Level> read_level_direct(std::string_view text) { return read_notation_direct(text, read_level); }
+
 Level parse_level_source(std::string_view text, ParseDiagnostics& diagnostics) {
+    // Valid levels, the texts read on every start, restart and preview
+    // reload, take the single pass; the rest get the full reader, which
+    // reads what the direct pass leaves alone and reports every problem.
+    if (std::optional<Level> level = read_level_direct(text)) return std::move(*level);
     return read_notation(text, diagnostics, read_level);
 }
 
@@ -47,10 +56,19 @@ std::string read_file_prefix(const std::filesystem::path& path, std::size_t limi
     // forever at open; with it, a pipe without writer reads as an empty text.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) throw naming(errno);
-    std::string text(limit, '\0');
+    // A regular file says how long it is, so a small level costs its own size
+    // rather than the whole limit; the byte beyond shows a file that grew
+    // since, which then gets more room as it is read.
+    std::size_t room = limit;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::uintmax_t>(info.st_size) < limit) {
+        room = static_cast<std::size_t>(info.st_size) + 1;
+    }
+    std::string text(room, '\0');
     std::size_t got = 0;
     while (got < limit) {
-        const ssize_t n = ::read(fd, text.data() + got, limit - got);
+        if (got == text.size()) text.resize(std::min(limit, text.size() * 2));
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
         if (n < 0) {
             if (errno == EINTR) continue;
             if (errno == EAGAIN || errno == EWOULDBLOCK) break;  // a pipe with nothing more to give

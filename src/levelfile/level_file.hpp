@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,11 @@ std::vector<Entity> read_entity_list(ReadContext& ctx, Value v);
 // Syntax, lowering and typed reading of one level text. Throws
 // Error("InvalidNotation") with the problems in `diagnostics`.
 Level parse_level_source(std::string_view text, ParseDiagnostics& diagnostics);
+
+// The single pass over a level text that parse_level_source tries first: the
+// same Level for every text it takes, nothing for a text it leaves to the
+// full reader (every invalid text, and valid ones in rare spellings).
+std::optional<Level> read_level_direct(std::string_view text);
 
 // The path of a level inside `levels_dir`. Level names come from the command
 // line, save files and `set_level` actions, so a name that is empty, absolute,

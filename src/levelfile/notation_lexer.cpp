@@ -218,6 +218,8 @@ LexedText lex_notation(std::string_view text) {
     return out;
 }
 
+bool is_notation_keyword(std::string_view word) { return keyword_kind(word) != TokenKind::identifier; }
+
 std::string quote_token(std::string_view text, const Token& token) {
     if (token.kind == TokenKind::eof) return "'EOF'";
     std::string_view t = text.substr(token.begin, token.end - token.begin);

@@ -62,6 +62,9 @@ struct LexedText {
 // skipped; carriage returns count as spacing, so CRLF texts read like LF ones.
 LexedText lex_notation(std::string_view text);
 
+// True for the words that lex as keywords, never as names.
+bool is_notation_keyword(std::string_view word);
+
 // The token's text quoted for a message: at most 32 bytes, unprintable bytes
 // as \xNN.
 std::string quote_token(std::string_view text, const Token& token);

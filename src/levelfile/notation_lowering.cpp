@@ -2,6 +2,7 @@
 // is valid syntax but no plain data value is refused here, and every problem
 // is reported, in text order, so an author sees them all at once.
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 #include "levelfile/notation.hpp"
@@ -257,9 +258,14 @@ private:
 }  // namespace
 
 ValueTree parse_notation(std::string_view text, ParseDiagnostics& diagnostics) {
-    const SourcePlaces places(text);
+    // Lines are counted only for a text that has problems to place.
+    std::optional<SourcePlaces> places;
+    auto place = [&](std::uint32_t offset) {
+        if (!places) places.emplace(text);
+        return places->place(offset);
+    };
     auto enter = [&](std::uint32_t offset, std::string message, std::vector<ParseNote> notes) {
-        const auto p = places.place(offset);
+        const auto p = place(offset);
         diagnostics.problems.push_back({p.line, p.column, std::move(message), std::move(notes)});
     };
     ParseOutcome parsed = parse_syntax(text);
@@ -281,7 +287,7 @@ ValueTree parse_notation(std::string_view text, ParseDiagnostics& diagnostics) {
         for (auto& problem : lowering.problems) {
             std::vector<ParseNote> notes;
             for (auto& note : problem.notes) {
-                const auto p = places.place(note.offset);
+                const auto p = place(note.offset);
                 notes.push_back({p.line, p.column, std::move(note.message)});
             }
             enter(problem.offset, std::move(problem.message), std::move(notes));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "levelfile/diagnostics.hpp"
+#include "core/error.hpp"
 
 enum class ValueForm : std::uint8_t {
     struct_literal,  // .{ .a = 1 }  (at least one field)
@@ -108,7 +109,10 @@ public:
     std::uint32_t index() const { return index_; }
 
 private:
-    const ValueNode& node() const { return tree_->nodes[index_]; }
+    const ValueNode& node() const {
+        if (index_ >= tree_->nodes.size()) panic("value read outside of its tree");
+        return tree_->nodes[index_];
+    }
     const ValueTree* tree_;
     std::uint32_t index_;
 };

@@ -6,20 +6,39 @@
 #include <limits>
 #include <unistd.h>
 
+#include "levelfile/notation_lexer.hpp"
 #include "levelfile/notation_number.hpp"
 #include "levelfile/notation_string.hpp"
 
+namespace {
+
+// What the `Value` of a direct read refers to: no node at all, so that a
+// reader that looks into it instead of asking the cursor stops at once.
+const ValueTree& no_tree() {
+    static const ValueTree tree;
+    return tree;
+}
+
+}  // namespace
+
 ReadContext::ReadContext(const ValueTree& tree, ParseDiagnostics& diagnostics)
-    : tree_(&tree), diagnostics_(&diagnostics), places_(tree.text) {}
+    : tree_(&tree), diagnostics_(&diagnostics) {}
+
+ReadContext::ReadContext(TextCursor& cursor) : tree_(&no_tree()), cursor_(&cursor) {}
+
+Value ReadContext::root() const { return {*tree_, tree_->root}; }
 
 void ReadContext::fail(std::uint32_t offset, std::string message, std::vector<Note> notes) {
+    // A direct read has no report to make: the full reader makes it.
+    if (cursor_ != nullptr) TextCursor::refuse();
+    if (!places_) places_.emplace(tree_->text);
     ParseProblem problem;
-    const auto at = places_.place(offset);
+    const auto at = places_->place(offset);
     problem.line = at.line;
     problem.column = at.column;
     problem.message = std::move(message);
     for (auto& n : notes) {
-        const auto p = places_.place(n.offset);
+        const auto p = places_->place(n.offset);
         problem.notes.push_back({p.line, p.column, std::move(n.message)});
     }
     diagnostics_->problems.push_back(std::move(problem));
@@ -39,6 +58,23 @@ void ReadContext::type_error(Value at, std::string_view type_name) {
 // ---- names -------------------------------------------------------------------
 
 NameTable::NameTable(std::vector<std::string_view> names) : names_(std::move(names)) {
+    if (names_.size() > 4096) panic("name table too large");
+    std::size_t size = 8;
+    while (size < names_.size() * 4) size *= 2;
+    slots_.assign(size, -1);
+    mask_ = size - 1;
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        if (names_[i].empty()) panic("empty name in a name table");
+        // A keyword cannot be written as a name, and the direct reader counts
+        // on keywords failing every lookup.
+        if (is_notation_keyword(names_[i])) panic("keyword in a name table");
+        for (std::size_t j = 0; j < i; ++j) {
+            if (names_[j] == names_[i]) panic("name listed twice in a name table");
+        }
+        std::size_t slot = hash(names_[i]) & mask_;
+        while (slots_[slot] >= 0) slot = (slot + 1) & mask_;
+        slots_[slot] = static_cast<std::int16_t>(i);
+    }
     note_ = "supported: ";
     for (std::size_t i = 0; i < names_.size(); ++i) {
         if (i > 0) note_ += ", ";
@@ -49,8 +85,9 @@ NameTable::NameTable(std::vector<std::string_view> names) : names_(std::move(nam
 }
 
 int NameTable::find(std::string_view name) const {
-    for (std::size_t i = 0; i < names_.size(); ++i) {
-        if (names_[i] == name) return static_cast<int>(i);
+    if (name.empty() || names_.empty()) return -1;
+    for (std::size_t slot = hash(name) & mask_; slots_[slot] >= 0; slot = (slot + 1) & mask_) {
+        if (same_name(names_[static_cast<std::size_t>(slots_[slot])], name)) return slots_[slot];
     }
     return -1;
 }
@@ -60,6 +97,11 @@ void fail_unexpected_field(ReadContext& ctx, std::uint32_t offset, std::string_v
 }
 
 std::size_t read_enum_index(ReadContext& ctx, Value v, const NameTable& names) {
+    if (TextCursor* cursor = ctx.cursor()) {
+        const int i = names.find(cursor->enum_name());
+        if (i < 0) TextCursor::refuse();
+        return static_cast<std::size_t>(i);
+    }
     if (v.form() != ValueForm::enum_literal) ctx.form_error(v, "enum literal");
     ctx.take_optional_wording();
     const int i = names.find(v.enum_name());
@@ -73,6 +115,7 @@ std::size_t read_enum_index(ReadContext& ctx, Value v, const NameTable& names) {
 // ---- numbers -----------------------------------------------------------------
 
 float read_f32(ReadContext& ctx, Value v) {
+    if (TextCursor* cursor = ctx.cursor()) return cursor->f32();
     switch (v.form()) {
         case ValueForm::int_literal:
         case ValueForm::float_literal:
@@ -96,6 +139,7 @@ float read_f32(ReadContext& ctx, Value v) {
 }
 
 bool read_bool(ReadContext& ctx, Value v) {
+    if (TextCursor* cursor = ctx.cursor()) return cursor->boolean();
     if (v.form() == ValueForm::true_literal || v.form() == ValueForm::false_literal) {
         ctx.take_optional_wording();
         return v.form() == ValueForm::true_literal;
@@ -110,7 +154,11 @@ namespace {
 template <class T>
 T read_integer(ReadContext& ctx, Value v, std::string_view type_name) {
     WholeNumber w;
-    switch (v.form()) {
+    if (TextCursor* cursor = ctx.cursor()) {
+        const TextCursor::Whole whole = cursor->whole();
+        w.negative = whole.negative;
+        w.magnitude = whole.magnitude;
+    } else switch (v.form()) {
         case ValueForm::int_literal:
         case ValueForm::float_literal: {
             ctx.take_optional_wording();
@@ -177,10 +225,22 @@ std::string decode_string(ReadContext& ctx, Value v) {
 }  // namespace
 
 void check_string_escapes(ReadContext& ctx, Value v) {
+    if (ctx.cursor() != nullptr) TextCursor::refuse();  // only ever on the way to a problem
     if (v.form() == ValueForm::string_literal) (void)decode_string(ctx, v);
 }
 
 std::string read_string(ReadContext& ctx, Value v) {
+    if (TextCursor* cursor = ctx.cursor()) {
+        std::string out;
+        if (cursor->string_literal(out)) return out;
+        cursor->open_braces();  // .{} or a list of byte values
+        cursor->refuse_struct_start();
+        while (cursor->next_element()) {
+            out.push_back(static_cast<char>(read_u8(ctx, v)));
+            cursor->end_item();
+        }
+        return out;
+    }
     switch (v.form()) {
         case ValueForm::string_literal:
             ctx.take_optional_wording();
@@ -202,7 +262,13 @@ std::string read_string(ReadContext& ctx, Value v) {
     }
 }
 
+void read_string_into(ReadContext& ctx, Value v, std::string& out) {
+    if (TextCursor* cursor = ctx.cursor(); cursor != nullptr && cursor->string_literal(out)) return;
+    out = read_string(ctx, v);
+}
+
 void expect_list_form(ReadContext& ctx, Value v) {
+    if (ctx.cursor() != nullptr) TextCursor::refuse();  // direct lists read their own braces
     if (v.form() == ValueForm::string_literal) {
         const bool optional = ctx.take_optional_wording();
         check_string_escapes(ctx, v);
@@ -213,6 +279,7 @@ void expect_list_form(ReadContext& ctx, Value v) {
 }
 
 void check_array_length(ReadContext& ctx, Value v, std::size_t n) {
+    if (ctx.cursor() != nullptr) TextCursor::refuse();  // direct arrays count as they read
     // Unlike a list, a fixed array given a string is refused at once: its
     // escapes are never looked at.
     if (!v.is_list_like()) ctx.form_error(v, "array");
@@ -229,13 +296,15 @@ void check_array_length(ReadContext& ctx, Value v, std::size_t n) {
 
 // ---- the model record -----------------------------------------------------------
 
-Vector2 read_vector2(ReadContext& ctx, Value v) {
+const RecordSchema<Vector2>& vector2_schema() {
     static const RecordSchema<Vector2> schema{
         required("x", &Vector2::x, read_f32),
         required("y", &Vector2::y, read_f32),
     };
-    return read_record(ctx, v, schema);
+    return schema;
 }
+
+Vector2 read_vector2(ReadContext& ctx, Value v) { return read_record(ctx, v, vector2_schema()); }
 
 std::optional<Vector2> read_optional_vector2(ReadContext& ctx, Value v) { return read_optional<read_vector2>(ctx, v); }
 

@@ -47,6 +47,7 @@
 #include <bitset>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -60,15 +61,23 @@
 #include "levelfile/diagnostics.hpp"
 #include "levelfile/notation.hpp"
 #include "levelfile/notation_tree.hpp"
+#include "levelfile/text_cursor.hpp"
 #include "core/error.hpp"
 #include "core/values.hpp"
 
 class ReadContext {
 public:
     ReadContext(const ValueTree& tree, ParseDiagnostics& diagnostics);
+    // Direct reading: values come straight from the text at the cursor, in
+    // text order, and the `Value` handed to a reader only stands for "the
+    // value at the cursor". Any problem gives the text up (DirectReadRefused)
+    // instead of reporting it.
+    explicit ReadContext(TextCursor& cursor);
 
-    Value root() const { return {*tree_, tree_->root}; }
+    Value root() const;
     const ValueTree& tree() const { return *tree_; }
+    // The cursor when reading directly, else null.
+    TextCursor* cursor() const { return cursor_; }
 
     struct Note {
         std::uint32_t offset;  // byte offset in the text
@@ -76,7 +85,10 @@ public:
     };
     // Enters one problem at a byte offset and ends the read.
     [[noreturn]] void fail(std::uint32_t offset, std::string message, std::vector<Note> notes = {});
-    [[noreturn]] void fail(Value at, std::string message) { fail(at.offset(), std::move(message)); }
+    [[noreturn]] void fail(Value at, std::string message) {
+        if (cursor_ != nullptr) TextCursor::refuse();  // `at` is no node then
+        fail(at.offset(), std::move(message));
+    }
 
     // "expected struct" / "expected optional struct" (what = "struct", "array",
     // "string", "enum literal", "union") at the value.
@@ -91,8 +103,10 @@ public:
 
 private:
     const ValueTree* tree_;
-    ParseDiagnostics* diagnostics_;
-    SourcePlaces places_;
+    ParseDiagnostics* diagnostics_ = nullptr;
+    TextCursor* cursor_ = nullptr;
+    // Built at the first problem: a valid text never needs it.
+    std::optional<SourcePlaces> places_;
     bool optional_wording_ = false;
 };
 
@@ -127,13 +141,47 @@ public:
     explicit NameTable(std::vector<std::string_view> names);
     // Declaration index of a name (exact, case-sensitive), or -1.
     int find(std::string_view name) const;
+    // The same, trying `expected` first: fields are mostly written in the
+    // order they are declared.
+    int find(std::string_view name, std::size_t expected) const {
+        if (expected < names_.size() && same_name(names_[expected], name)) return static_cast<int>(expected);
+        return find(name);
+    }
     std::size_t size() const { return names_.size(); }
     std::string_view operator[](std::size_t i) const { return names_[i]; }
     const std::string& note() const { return note_; }
 
 private:
+    static std::size_t hash(std::string_view name) {
+        return name.size() * 31 + static_cast<unsigned char>(name.front()) * 7 +
+               static_cast<unsigned char>(name.back()) + static_cast<unsigned char>(name[name.size() / 2]) * 3;
+    }
+    // Names are short, so two overlapping loads from each end compare a
+    // whole name of up to 16 bytes without a call to memcmp or a loop.
+    static bool same_name(std::string_view a, std::string_view b) {
+        const std::size_t n = a.size();
+        if (n != b.size()) return false;
+        const char* x = a.data();
+        const char* y = b.data();
+        if (n >= 8 && n <= 16) return load<std::uint64_t>(x) == load<std::uint64_t>(y) &&
+                                      load<std::uint64_t>(x + n - 8) == load<std::uint64_t>(y + n - 8);
+        if (n >= 4 && n < 8) return load<std::uint32_t>(x) == load<std::uint32_t>(y) &&
+                                    load<std::uint32_t>(x + n - 4) == load<std::uint32_t>(y + n - 4);
+        if (n > 0 && n < 4) return x[0] == y[0] && x[n / 2] == y[n / 2] && x[n - 1] == y[n - 1];
+        return a == b;
+    }
+    template <class T>
+    static T load(const char* p) {
+        T v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
     std::vector<std::string_view> names_;
     std::string note_;
+    // Open addressing over the names: every record's, tag's and enum value's
+    // lookup is one hash and about one comparison, however many names.
+    std::vector<std::int16_t> slots_;  // declaration index, or -1
+    std::size_t mask_ = 0;
 };
 
 // "unexpected field '{name}'" with the supported note, both at `offset`.
@@ -145,28 +193,63 @@ private:
 inline constexpr bool required_field = true;
 inline constexpr bool optional_field = false;
 
+Vector2 read_vector2(ReadContext& ctx, Value v);
+template <auto Reader>
+std::optional<std::remove_cvref_t<decltype(Reader(std::declval<ReadContext&>(), std::declval<Value>()))>> read_optional(
+    ReadContext& ctx, Value v);
+
 template <class R>
 struct Field {
     std::string_view name;
     bool required = true;
     std::function<void(ReadContext&, Value, R&)> read;
     std::function<void(R&)> set_default;  // empty: keep the member's initializer
+    // The commonest fields (a number, a flag, a position, a name) are read
+    // in place by the direct reader instead of through `read`; set when the
+    // field is a member read by read_f32, read_bool, read_vector2, read_string
+    // or read_optional<read_string>.
+    float R::*f32 = nullptr;
+    bool R::*flag = nullptr;
+    Vector2 R::*vector2 = nullptr;
+    std::string R::*text = nullptr;
+    std::optional<std::string> R::*optional_text = nullptr;
 };
 
 template <class R, class M, class F>
+Field<R> member_field(std::string_view name, bool is_required, M R::*member, F reader) {
+    Field<R> f{name, is_required, [member, reader](ReadContext& c, Value v, R& r) { r.*member = reader(c, v); }, {}};
+    using Plain = M (*)(ReadContext&, Value);
+    if constexpr (std::is_same_v<F, Plain>) {
+        if constexpr (std::is_same_v<M, float>) {
+            if (reader == &read_f32) f.f32 = member;
+        } else if constexpr (std::is_same_v<M, bool>) {
+            if (reader == &read_bool) f.flag = member;
+        } else if constexpr (std::is_same_v<M, Vector2>) {
+            if (reader == &read_vector2) f.vector2 = member;
+        } else if constexpr (std::is_same_v<M, std::string>) {
+            if (reader == &read_string) f.text = member;
+        } else if constexpr (std::is_same_v<M, std::optional<std::string>>) {
+            if (reader == &read_optional<read_string>) f.optional_text = member;
+        }
+    }
+    return f;
+}
+
+template <class R, class M, class F>
 Field<R> required(std::string_view name, M R::*member, F reader) {
-    return {name, true, [member, reader](ReadContext& c, Value v, R& r) { r.*member = reader(c, v); }, {}};
+    return member_field(name, true, member, reader);
 }
 
 template <class R, class M, class F>
 Field<R> defaulted(std::string_view name, M R::*member, F reader) {
-    return {name, false, [member, reader](ReadContext& c, Value v, R& r) { r.*member = reader(c, v); }, {}};
+    return member_field(name, false, member, reader);
 }
 
 template <class R, class M, class F, class D>
 Field<R> defaulted(std::string_view name, M R::*member, F reader, D default_value) {
-    return {name, false, [member, reader](ReadContext& c, Value v, R& r) { r.*member = reader(c, v); },
-            [member, default_value](R& r) { r.*member = default_value; }};
+    Field<R> f = member_field(name, false, member, reader);
+    f.set_default = [member, default_value](R& r) { r.*member = default_value; };
+    return f;
 }
 
 template <class R, class F>
@@ -179,38 +262,100 @@ inline constexpr std::size_t max_record_fields = 128;
 template <class R>
 class RecordSchema {
 public:
+    using FieldSet = std::bitset<max_record_fields>;
+
     RecordSchema(std::initializer_list<Field<R>> fields) : fields_(fields) {
         if (fields_.size() > max_record_fields) panic("record schema has too many fields");
         std::vector<std::string_view> names;
-        for (const auto& f : fields_) names.push_back(f.name);
+        for (std::size_t i = 0; i < fields_.size(); ++i) {
+            names.push_back(fields_[i].name);
+            all_.set(i);
+            if (fields_[i].required) required_.set(i);
+            if (fields_[i].set_default) with_default_.set(i);
+        }
         names_ = NameTable(std::move(names));
     }
     const std::vector<Field<R>>& fields() const { return fields_; }
     const NameTable& names() const { return names_; }
+    // Every field; the required ones; those whose default is set by a call.
+    const FieldSet& all() const { return all_; }
+    const FieldSet& required() const { return required_; }
+    const FieldSet& with_default() const { return with_default_; }
 
 private:
     std::vector<Field<R>> fields_;
     NameTable names_;
+    FieldSet all_;
+    FieldSet required_;
+    FieldSet with_default_;
 };
+
+// The model record's schema: x and y, both required.
+const RecordSchema<Vector2>& vector2_schema();
+
+// read_string into an existing string, which a direct read fills in place.
+void read_string_into(ReadContext& ctx, Value v, std::string& out);
 
 // Reads a struct literal into `out`: written fields in text order, then the
 // missing ones in declaration order (default, or "missing required field").
 template <class R>
 void read_record_into(ReadContext& ctx, Value v, const RecordSchema<R>& schema, R& out) {
-    if (!v.is_struct_like()) ctx.form_error(v, "struct");
-    ctx.take_optional_wording();
     std::bitset<max_record_fields> written;
-    for (const ValueField& f : v.fields()) {
-        const int i = schema.names().find(f.name);
-        if (i < 0) fail_unexpected_field(ctx, f.name_offset, f.name, schema.names());
-        written.set(static_cast<std::size_t>(i));
-        schema.fields()[static_cast<std::size_t>(i)].read(ctx, v.field_value(f), out);
+    if (TextCursor* cursor = ctx.cursor()) {
+        cursor->open_braces();
+        std::string_view name;
+        std::size_t expected = 0;
+        while (cursor->next_field(name)) {
+            const int i = schema.names().find(name, expected);
+            expected = static_cast<std::size_t>(i) + 1;
+            // A repeated name is for the full reader to report.
+            if (i < 0 || written.test(static_cast<std::size_t>(i))) TextCursor::refuse();
+            written.set(static_cast<std::size_t>(i));
+            const Field<R>& f = schema.fields()[static_cast<std::size_t>(i)];
+            if (f.f32 != nullptr) {
+                out.*f.f32 = cursor->f32();
+            } else if (f.vector2 != nullptr) {
+                read_record_into(ctx, v, vector2_schema(), out.*f.vector2);
+            } else if (f.flag != nullptr) {
+                out.*f.flag = cursor->boolean();
+            } else if (f.text != nullptr) {
+                read_string_into(ctx, v, out.*f.text);
+            } else if (f.optional_text != nullptr) {
+                if (cursor->take_null()) {
+                    (out.*f.optional_text).reset();
+                } else {
+                    read_string_into(ctx, v, (out.*f.optional_text).emplace());
+                }
+            } else {
+                f.read(ctx, v, out);
+            }
+            cursor->end_item();
+        }
+    } else {
+        if (!v.is_struct_like()) ctx.form_error(v, "struct");
+        ctx.take_optional_wording();
+        for (const ValueField& f : v.fields()) {
+            const int i = schema.names().find(f.name);
+            if (i < 0) fail_unexpected_field(ctx, f.name_offset, f.name, schema.names());
+            written.set(static_cast<std::size_t>(i));
+            schema.fields()[static_cast<std::size_t>(i)].read(ctx, v.field_value(f), out);
+        }
     }
     const auto& fields = schema.fields();
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (written.test(i)) continue;
-        if (fields[i].required) ctx.fail(v.offset(), "missing required field " + std::string(fields[i].name));
-        if (fields[i].set_default) fields[i].set_default(out);
+    const auto missing = schema.all() & ~written;
+    if ((missing & schema.required()).any()) {
+        if (ctx.cursor() != nullptr) TextCursor::refuse();
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (missing.test(i) && fields[i].required) {
+                ctx.fail(v.offset(), "missing required field " + std::string(fields[i].name));
+            }
+        }
+    }
+    const auto defaults = missing & schema.with_default();
+    if (defaults.any()) {
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (defaults.test(i)) fields[i].set_default(out);
+        }
     }
 }
 
@@ -271,7 +416,7 @@ private:
         check_index(I);
         F reader = spec.reader;
         tags_.push_back({spec.name, I, true, [reader](ReadContext& c, Value v) {
-                             return V(std::in_place_index<I>, reader(c, v));
+                             return V(std::in_place_index<I>, Payload<F>{reader, c, v});
                          }});
     }
     template <std::size_t I>
@@ -282,12 +427,32 @@ private:
     void check_index(std::size_t i) const {
         if (i != tags_.size()) panic("union tags must be listed in tag order");
     }
+    // Converts to the payload where the union constructs it, so the payload
+    // is read into its place rather than moved there.
+    template <class F>
+    struct Payload {
+        const F& reader;
+        ReadContext& ctx;
+        Value v;
+        operator std::remove_cvref_t<decltype(reader(ctx, v))>() const { return reader(ctx, v); }
+    };
     std::vector<UnionTag<V>> tags_;
     NameTable names_;
 };
 
 template <class V>
 V read_union(ReadContext& ctx, Value v, const UnionSchema<V>& schema) {
+    if (TextCursor* cursor = ctx.cursor()) {
+        bool braces = false;
+        const int i = schema.names().find(cursor->union_tag(braces));
+        if (i < 0) TextCursor::refuse();
+        const auto& t = schema.tags()[static_cast<std::size_t>(i)];
+        // A payload tag needs its payload, a void tag stands alone.
+        if (t.has_payload != braces) TextCursor::refuse();
+        V out = t.read(ctx, v);
+        if (braces) cursor->close_single();
+        return out;
+    }
     if (v.form() == ValueForm::enum_literal) {
         const int i = schema.names().find(v.enum_name());
         if (i < 0) fail_unexpected_field(ctx, v.offset(), v.enum_name(), schema.names());
@@ -339,8 +504,33 @@ using reader_result_t = std::remove_cvref_t<decltype(Reader(std::declval<ReadCon
 template <class F>
 auto read_list_with(ReadContext& ctx, Value v, F reader)
     -> std::vector<std::remove_cvref_t<decltype(reader(ctx, v))>> {
-    expect_list_form(ctx, v);
     std::vector<std::remove_cvref_t<decltype(reader(ctx, v))>> out;
+    if (TextCursor* cursor = ctx.cursor()) {
+        cursor->open_braces();
+        cursor->refuse_struct_start();
+        const char* const start = cursor->position();
+        // A list that is a field of the root (a level's entities) runs to
+        // about the end of the text, so the text still ahead tells how long
+        // it gets: it is allocated once near its size instead of doubling.
+        const bool outermost = cursor->depth() <= 2;
+        // Converts to the element where the vector constructs it, so a
+        // record is read straight into its place rather than moved there.
+        struct Element {
+            ReadContext& ctx;
+            Value v;
+            F& reader;
+            operator std::remove_cvref_t<decltype(reader(ctx, v))>() const { return reader(ctx, v); }
+        };
+        while (cursor->next_element()) {
+            if (outermost && out.size() == out.capacity() && out.size() >= 16) {
+                out.reserve(cursor->expected_length(start, out.size(), sizeof(out[0])));
+            }
+            out.emplace_back(Element{ctx, v, reader});
+            cursor->end_item();
+        }
+        return out;
+    }
+    expect_list_form(ctx, v);
     out.reserve(v.element_count());
     for (std::uint32_t i = 0; i < v.element_count(); ++i) out.push_back(reader(ctx, v.element(i)));
     return out;
@@ -358,14 +548,30 @@ void check_array_length(ReadContext& ctx, Value v, std::size_t n);
 
 template <auto Reader, std::size_t N>
 std::array<reader_result_t<Reader>, N> read_array(ReadContext& ctx, Value v) {
-    check_array_length(ctx, v, N);
     std::array<reader_result_t<Reader>, N> out{};
+    if (TextCursor* cursor = ctx.cursor()) {
+        cursor->open_braces();
+        cursor->refuse_struct_start();
+        for (std::size_t i = 0; i < N; ++i) {
+            if (!cursor->next_element()) TextCursor::refuse();
+            out[i] = Reader(ctx, v);
+            cursor->end_item();
+        }
+        if (cursor->next_element()) TextCursor::refuse();
+        return out;
+    }
+    check_array_length(ctx, v, N);
     for (std::size_t i = 0; i < N; ++i) out[i] = Reader(ctx, v.element(static_cast<std::uint32_t>(i)));
     return out;
 }
 
 template <auto Reader>
-std::optional<reader_result_t<Reader>> read_optional(ReadContext& ctx, Value v) {
+std::optional<std::remove_cvref_t<decltype(Reader(std::declval<ReadContext&>(), std::declval<Value>()))>> read_optional(
+    ReadContext& ctx, Value v) {
+    if (TextCursor* cursor = ctx.cursor()) {
+        if (cursor->take_null()) return std::nullopt;
+        return Reader(ctx, v);
+    }
     if (v.form() == ValueForm::null_literal) return std::nullopt;
     ctx.set_optional_wording(true);
     auto value = Reader(ctx, v);
@@ -375,7 +581,6 @@ std::optional<reader_result_t<Reader>> read_optional(ReadContext& ctx, Value v) 
 
 // ---- the model record and whole texts ---------------------------------------
 
-Vector2 read_vector2(ReadContext& ctx, Value v);
 std::optional<Vector2> read_optional_vector2(ReadContext& ctx, Value v);
 
 // Parses, lowers and reads one whole text with `read_root`. Throws
@@ -386,6 +591,25 @@ auto read_notation(std::string_view text, ParseDiagnostics& diagnostics, F read_
     const ValueTree tree = parse_notation(text, diagnostics);
     ReadContext ctx(tree, diagnostics);
     return read_root(ctx, ctx.root());
+}
+
+// Reads one whole text with `read_root` in a single pass straight from its
+// bytes, with the same readers and so the same records as read_notation. It
+// takes only valid texts, and not every one of them: nothing means the text
+// is to be read by read_notation, which also says what is wrong with it.
+// std::bad_alloc passes through.
+template <class F>
+auto read_notation_direct(std::string_view text, F read_root)
+    -> std::optional<std::remove_cvref_t<decltype(read_root(std::declval<ReadContext&>(), std::declval<Value>()))>> {
+    TextCursor cursor(text);
+    ReadContext ctx(cursor);
+    try {
+        auto value = read_root(ctx, ctx.root());
+        cursor.expect_end();
+        return value;
+    } catch (const DirectReadRefused&) {
+        return std::nullopt;
+    }
 }
 
 // ---- the error report --------------------------------------------------------
