@@ -151,25 +151,8 @@ private:
         return name.size() * 31 + static_cast<unsigned char>(name.front()) * 7 +
                static_cast<unsigned char>(name.back()) + static_cast<unsigned char>(name[name.size() / 2]) * 3;
     }
-    // Names are short, so two overlapping loads from each end compare a
-    // whole name of up to 16 bytes without a call to memcmp or a loop.
     static bool same_name(std::string_view a, std::string_view b) {
-        const std::size_t n = a.size();
-        if (n != b.size()) return false;
-        const char* x = a.data();
-        const char* y = b.data();
-        if (n >= 8 && n <= 16) return load<std::uint64_t>(x) == load<std::uint64_t>(y) &&
-                                      load<std::uint64_t>(x + n - 8) == load<std::uint64_t>(y + n - 8);
-        if (n >= 4 && n < 8) return load<std::uint32_t>(x) == load<std::uint32_t>(y) &&
-                                    load<std::uint32_t>(x + n - 4) == load<std::uint32_t>(y + n - 4);
-        if (n > 0 && n < 4) return x[0] == y[0] && x[n / 2] == y[n / 2] && x[n - 1] == y[n - 1];
-        return a == b;
-    }
-    template <class T>
-    static T load(const char* p) {
-        T v;
-        std::memcpy(&v, p, sizeof v);
-        return v;
+        return a.size() == b.size() && same_name_bytes(a.data(), b.data(), a.size());
     }
     std::vector<std::string_view> names_;
     std::string note_;
@@ -422,8 +405,12 @@ private:
         check_index(I);
         F reader = spec.reader;
         tags_.push_back({spec.name, I, true,
-                         [reader](ReadContext& c, Value v) { return V(std::in_place_index<I>, Payload<F>{reader, c, v}); },
-                         [reader](ReadContext& c, Value v, V& out) { out.template emplace<I>(Payload<F>{reader, c, v}); }});
+                         [reader](ReadContext& c, Value v) {
+                             return V(std::in_place_index<I>, Payload<F>{reader, c, v});
+                         },
+                         [reader](ReadContext& c, Value v, V& out) {
+                             out.template emplace<I>(Payload<F>{reader, c, v});
+                         }});
     }
     template <std::size_t I>
     void add(VoidTagSpec<I> spec) {

@@ -32,6 +32,26 @@
 // Thrown when the direct reader gives a text up to the full reader.
 struct DirectReadRefused {};
 
+// Whether the `n` bytes at `x` and at `y` are the same. Names are short, so
+// up to 16 bytes are compared in two overlapping loads from each end,
+// without a call to memcmp or a loop.
+inline bool same_name_bytes(const char* x, const char* y, std::size_t n) {
+    const auto load64 = [](const char* p) {
+        std::uint64_t v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    };
+    const auto load32 = [](const char* p) {
+        std::uint32_t v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    };
+    if (n >= 8 && n <= 16) return ((load64(x) ^ load64(y)) | (load64(x + n - 8) ^ load64(y + n - 8))) == 0;
+    if (n >= 4 && n < 8) return ((load32(x) ^ load32(y)) | (load32(x + n - 4) ^ load32(y + n - 4))) == 0;
+    if (n > 0 && n < 4) return x[0] == y[0] && x[n / 2] == y[n / 2] && x[n - 1] == y[n - 1];
+    return n == 0 || std::memcmp(x, y, n) == 0;
+}
+
 class TextCursor {
 public:
     explicit TextCursor(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {
@@ -388,31 +408,13 @@ private:
         p_ = p;
     }
 
-    // Whether the whole name `name` (at most 16 bytes) stands at the cursor,
-    // compared in two overlapping loads from each end, with the byte after it
-    // no name character; false too where the text is too short for the loads.
+    // Whether the whole name `name` stands at the cursor, with the byte
+    // after it no name character; false too where the text is too short for
+    // a compare without bounds checks.
     bool at_name(std::string_view name) const {
         const std::size_t n = name.size();
         if (n == 0 || n > 16 || end_ - p_ <= 16) return false;
-        const char* const x = p_;
-        const char* const y = name.data();
-        bool same;
-        if (n >= 8) {
-            same = ((load<std::uint64_t>(x) ^ load<std::uint64_t>(y)) |
-                    (load<std::uint64_t>(x + n - 8) ^ load<std::uint64_t>(y + n - 8))) == 0;
-        } else if (n >= 4) {
-            same = ((load<std::uint32_t>(x) ^ load<std::uint32_t>(y)) |
-                    (load<std::uint32_t>(x + n - 4) ^ load<std::uint32_t>(y + n - 4))) == 0;
-        } else {
-            same = x[0] == y[0] && x[n / 2] == y[n / 2] && x[n - 1] == y[n - 1];
-        }
-        return same && !is_name_char(x[n]);
-    }
-    template <class T>
-    static T load(const char* p) {
-        T v;
-        std::memcpy(&v, p, sizeof v);
-        return v;
+        return same_name_bytes(p_, name.data(), n) && !is_name_char(p_[n]);
     }
 
     template <std::size_t N>
@@ -471,7 +473,8 @@ private:
             const __m128i number = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)),
                                                  _mm_cmpgt_epi8(_mm_set1_epi8('9' + 1), v));
             const __m128i under = _mm_cmpeq_epi8(v, _mm_set1_epi8('_'));
-            const auto inside = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, number), under)));
+            const __m128i name = _mm_or_si128(_mm_or_si128(letter, number), under);
+            const auto inside = static_cast<unsigned>(_mm_movemask_epi8(name));
             if (inside != 0xFFFFu) return p + std::countr_zero(~inside);
             p += 16;
         }
