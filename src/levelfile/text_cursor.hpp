@@ -621,8 +621,24 @@ private:
     }
 
     float number_f32(bool negative) {
+        // Both operands of a quotient or product below are floats exactly
+        // (10^10 is), so its one correct rounding is the nearest float to
+        // the literal: what from_chars gives, without its cost.
+        static constexpr float powers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
         Number n;
-        if (!scan_short_number(n)) n = scan_number();
+        if (scan_short_number(n)) {
+            // A short literal starting with 0 is 0 itself.
+            if (negative && !n.is_float && n.digits == 0) refuse();  // -0 is ambiguous
+            // Its exponent is the count of fraction digits, at most 8 below
+            // zero: one division, whole numbers and zero included, with no
+            // branch on the literal's shape.
+            if (n.digits < (1u << 24)) {
+                const float value = static_cast<float>(static_cast<std::uint32_t>(n.digits)) / powers[-n.exponent];
+                return negative ? -value : value;
+            }
+        } else {
+            n = scan_number();
+        }
         if (negative && !n.is_float && *n.begin == '0') refuse();  // -0 is ambiguous
         if (n.exact) {
             float value = 0.0f;
@@ -634,11 +650,6 @@ private:
                 value = static_cast<float>(static_cast<std::int64_t>(n.digits));
                 done = true;
             } else if (n.digits < (1u << 24) && n.exponent >= -10 && n.exponent <= 10) {
-                // Both operands are floats exactly (10^10 is), so the one
-                // correctly rounded product or quotient is the nearest float
-                // to the literal: what from_chars gives, without its cost.
-                static constexpr float powers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
-                                                   1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
                 const auto m = static_cast<float>(static_cast<std::uint32_t>(n.digits));
                 value = n.exponent >= 0 ? m * powers[n.exponent] : m / powers[-n.exponent];
                 done = true;
