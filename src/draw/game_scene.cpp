@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "draw/beam_ends.hpp"
 #include "draw/dialogue_overlay.hpp"
 #include "draw/entities.hpp"
 #include "draw/hud.hpp"
@@ -53,6 +54,7 @@ Camera2D world_camera(const CameraState& camera, const World& world) {
 }
 
 void draw_game_scene(const World& world) {
+    const BeamWallsScope beam_walls(world);
     platform::begin_mode_2d(world_camera(world.camera, world));
     for (const Entity& e : world.entities) draw_entity(e, world);
     draw_player(world.player, world);
