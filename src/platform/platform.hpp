@@ -8,8 +8,10 @@
 // angles are degrees, 0 along +x, growing clockwise on the y-down screen.
 // Shapes and textures are gathered into one vertex batch; a draw call is made
 // only when the texture changes or the frame ends. The pictures share one
-// texture with the shapes, so only text (a texture per font size) changes it.
-// Geometry wholly outside the window is left out.
+// texture with the shapes, so only text (a texture per font size) and shapes
+// wide enough to be filled without a texture (a few thousand square pixels
+// and more on screen) change it. Geometry wholly outside the window is left
+// out.
 #pragma once
 
 #include <cstdint>
