@@ -64,4 +64,7 @@ void draw_game_scene(const World& world) {
     draw_character_card(world);
     if (world.script) draw_dialogue(*world.script, world);
     draw_fast_forward_indicator(world);
+    // The simulation step follows the scene: let the rasteriser fill it
+    // meanwhile.
+    platform::submit_drawing();
 }

@@ -57,6 +57,11 @@ int get_screen_height();
 void begin_drawing();
 // Fills the whole window with the colour.
 void clear_background(Color color);
+// Hands what has been drawn so far to the graphics driver without waiting
+// for it. Mesa's CPU rasteriser then fills those pixels on its own threads
+// while the caller goes on, e.g. with the simulation step; the frame ends no
+// later for it. Costs a draw call when more is drawn after it.
+void submit_drawing();
 // Ends the frame: draws the batch, saves a screenshot when F12 went down this
 // frame, shows the frame, sleeps to the target rate and polls input for the
 // next frame.

@@ -199,6 +199,11 @@ void clear_background(Color color) {
     if (is_window_ready()) detail::window().clear(detail::to_sf(color));
 }
 
+void submit_drawing() {
+    detail::flush_batch();
+    if (is_window_ready()) glFlush();
+}
+
 void end_drawing() {
     detail::State& s = detail::state();
     detail::flush_batch();
