@@ -9,11 +9,16 @@ seen whole through its camera room), each as crowded as the busiest rooms of
 the story's levels and then some: a score of walls of every style, a dozen
 electro orbs and a shooter, beams (rotating lasers, an accel spinner, lasers,
 a timed and a switched one, a bolt), a few enemies, anchors, coins, hazards,
-a gate, a normaliser, a belt, a character. Some 1300 entities in all:
+a gate, a normaliser, a belt, a character. Some 1500 entities in all:
 hundreds of walls, orbs, beams and enemies. Enemies that paint wide areas
-(chasers, drones, spinners, bombs, traps, the three overseers) stand in some
-rooms only, as in the story, but every room's beams and sectors are drawn
-wherever they reach. The craft starts in the middle room with a throw.
+(chasers, drones, spinners, bombs, traps) stand in some rooms only, as in
+the story, but every room's beams and sectors are drawn wherever they reach.
+The overseers are left out: they fight in arenas of their own. The craft
+starts in the middle room with a throw, inside a cage that stops beams, and
+the bombers of every room throw at Silica in the first one (a player meets
+the bombs of one room at a time). bench/scene_frame_times.sh gives the craft
+the most health a save can, so that it lives through the run: a lost craft
+stops the simulation behind the menu.
 
 LAYOUT given as a number is the old scatter, kept as a stress test of the
 rasteriser: some 1900 entities strewn over a square of that side around the
@@ -64,13 +69,29 @@ def rooms():
             x0, y0 = cx * w, cy * h
             room = cy * cols + cx
 
-            def here(margin=150.0):
-                return v(rng.uniform(x0 + margin, x0 + w - margin), rng.uniform(y0 + margin, y0 + h - margin))
+            centre = (x0 + w / 2, y0 + h / 2)
+            keep_clear = 450.0 if (cx, cy) == mid else 0.0
 
             def spot(margin=150.0):
-                return rng.uniform(x0 + margin, x0 + w - margin), rng.uniform(y0 + margin, y0 + h - margin)
+                # Nothing within reach of the craft's cage in the middle room.
+                while True:
+                    x = rng.uniform(x0 + margin, x0 + w - margin)
+                    y = rng.uniform(y0 + margin, y0 + h - margin)
+                    if abs(x - centre[0]) >= keep_clear or abs(y - centre[1]) >= keep_clear:
+                        return x, y
+
+            def here(margin=150.0):
+                return v(*spot(margin))
 
             add(f".camera_room = .{{ .trigger = {rect(x0, y0, w, h)}, .view = {rect(x0, y0, w, h)} }}")
+            if keep_clear:
+                # The craft bounces in a cage that stops beams, so that it
+                # lives through the whole measurement and the simulation runs
+                # every frame (a lost craft stops it behind the menu).
+                c = 200.0
+                corners = [(-c, -c), (c, -c), (c, c), (-c, c)]
+                for (ax, ay), (bx, by) in zip(corners, corners[1:] + corners[:1]):
+                    add(f".wall = .{{ .a = {v(centre[0] + ax, centre[1] + ay)}, .b = {v(centre[0] + bx, centre[1] + by)} }}")
             # The room's shell, with a door in each side wall.
             add(f".wall = .{{ .a = {v(x0, y0)}, .b = {v(x0 + w, y0)} }}")
             add(f".wall = .{{ .a = {v(x0, y0 + h)}, .b = {v(x0 + w, y0 + h)} }}")
@@ -105,27 +126,28 @@ def rooms():
             x, y = spot(300)
             add(f".switch_laser = .{{ .switch_pos = {v(x, y)}, .switch_radius = 30, .a = {v(x + 60, y)}, .b = {v(x + 60, y + 300)}, .delay = 1, .duration = 2, .state = .{{ .delay = 0.5 }} }}")
             add(f".unstable_lightning = .{{ .pos = {here()}, .angle = {rng.uniform(0, 6.28):.2f}, .state = .{{ .shoot = 0.3 }} }}")
-            # Enemies: bombers everywhere, the wide painters in some rooms.
-            for _ in range(n(3)):
-                add(f".bomber = .{{ .pos = {here()} }}")
+            # Enemies: bombers everywhere but by the cage, throwing at Silica
+            # in the first room; the wide painters in some rooms, not the
+            # craft's.
+            if room == 0:
+                add(f".npc = .{{ .pos = {here()}, .who = .silica, .orbitable = true }}")
+                entities[-1] = entities[-1].replace(".{ .kind", '.{ .name = "Silica", .kind', 1)
+            for _ in range(0 if keep_clear else n(3)):
+                add(f".bomber = .{{ .pos = {here()}, .target_silica = true }}")
             add(f".bomb = .{{ .pos = {here()}, .target = {here()}, .delay = {rng.choice([0, 2])}, .duration = 1 }}")
-            if room % 5 == 1:
+            if room % 5 == 1 and not keep_clear:
                 add(f".spinner = .{{ .pos = {here()}, .angle = {rng.uniform(0, 6.28):.2f}, .spin = {rng.choice([-1, 1])}, .state = .{{ .charge = {rng.uniform(-2, 1):.2f} }} }}")
-            if room % 5 == 2:
+            if room % 5 == 2 and not keep_clear:
                 path = ", ".join(v(*spot()) for _ in range(4))
                 add(f".chaser = .{{ .pos = {here()}, .path = .{{ {path} }}, .arm_angle = {rng.uniform(0, 3):.2f} }}")
-            if room % 5 == 3:
+            if room % 5 == 3 and not keep_clear:
                 path = ", ".join(v(*spot()) for _ in range(6))
                 add(f".malfunctioning_drone = .{{ .pos = {here()}, .rect = {rect(x0, y0, w, h)}, .path = .{{ {path} }} }}")
-            if room % 5 == 4:
+            if room % 5 == 4 and not keep_clear:
                 add(f".explosion_trap = .{{ .pos = {here()}, .time = {rng.uniform(0, 6):.2f} }}")
-            if room == 0:
-                add(f".gamma = .{{ .pos = {here(400)}, .enable_spinner = true, .time_till_dash = 0.5, .pulse_time = 1 }}")
-            if room == 4:
-                add(f".beta = .{{ .pos = {here(400)}, .rect = {rect(x0, y0, w, h)}, .health = 2, .left = .{{ .offset = {v(-167, 180)}, .state = .{{ .laser = .{{ .time = 1, .angle = 2 }} }} }} }}")
-            if room == 20:
-                rects = ", ".join(rect(x0 + 200, y0 + 200, 300, 300) for _ in range(4))
-                add(f".alpha = .{{ .pos = {here(400)}, .spawn_rects = .{{ {rects} }} }}")
+            # The overseers fight the craft in arenas of their own, never in
+            # a crowded room (and would hunt it down here): they are in the
+            # scatter layouts only.
             # Pickups, devices and a character.
             for _ in range(n(4)):
                 add(f".coin = .{{ .pos = {here()} }}")
