@@ -7,11 +7,11 @@
 // Conventions: positions are window pixels (or world units inside a 2D mode);
 // angles are degrees, 0 along +x, growing clockwise on the y-down screen.
 // Shapes and textures are gathered into one vertex batch; a draw call is made
-// only when the texture changes or the frame ends. The pictures share one
-// texture with the shapes, so only text (a texture per font size) and shapes
-// wide enough to be filled without a texture (a few thousand square pixels
-// and more on screen) change it. Geometry wholly outside the window is left
-// out.
+// only when the texture changes, the drawing is submitted or the frame ends.
+// The pictures share one texture with the shapes, so only text (a texture per
+// font size) and shapes wide enough to be filled without a texture (some
+// 20000 square pixels and more on screen) change it. Geometry wholly outside
+// the window is left out.
 #pragma once
 
 #include <cstdint>

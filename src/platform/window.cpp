@@ -11,11 +11,9 @@
 #endif
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "core/error.hpp"
 #include "platform/internal.hpp"
-#include "platform/rasteriser_threads.hpp"
 
 namespace platform {
 
@@ -133,10 +131,12 @@ void init_window(int width, int height, std::string_view title) {
     if (!display.reachable()) throw Error("NoDisplay");
     // Mesa's CPU rasteriser starts a worker per core by default; for frames
     // this small their hand-offs cost more than they save (an idle menu used
-    // 11% of a core with eight workers, 7% with two); see rasteriser_threads.
-    // A GPU driver ignores the variable, and a value the player set is kept.
-    const std::string threads = std::to_string(rasteriser_threads(std::thread::hardware_concurrency()));
-    setenv("LP_NUM_THREADS", threads.c_str(), 0);
+    // 11% of a core with eight workers, 7% with two, while a busy frame stays
+    // near 12 ms). Four workers fill a crowded room some 3 ms sooner than
+    // two, but an idle menu or level then costs 18% of a core against 13%:
+    // every player would pay that for what only the busiest rooms gain. A GPU
+    // driver ignores the variable, and a value the player set is kept.
+    setenv("LP_NUM_THREADS", "2", 0);
     sf::ContextSettings settings;
     settings.antialiasingLevel = software_renderer() ? 0 : 4;
     s.window = std::make_unique<sf::RenderWindow>(
