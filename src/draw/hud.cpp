@@ -73,6 +73,20 @@ std::optional<Vector2> talk_prompt_point(const TalkZone& zone, const World& worl
 
 Vector2 prompt_above(Vector2 screen_point, float pixels) { return {screen_point.x, screen_point.y - pixels}; }
 
+Vector2 prompt_inside(Vector2 bottom_center, Vector2 box, Rectangle pa) {
+    const Rectangle r = clamp_rect_into({bottom_center.x - box.x / 2, bottom_center.y - box.y, box.x, box.y}, pa);
+    return {r.x + r.width / 2, r.y + r.height};
+}
+
+namespace {
+void draw_prompt(std::string_view text, Vector2 bottom_center) {
+    const Vector2 size = measure_text(text, HUD_PROMPT_SIZE);
+    const Vector2 box{size.x + 4.0f, size.y + 4.0f};  // the white box's margin
+    draw_text(text, prompt_inside(bottom_center, box, play_area()), TextAnchor::bottom_center, HUD_PROMPT_SIZE,
+              BLACK, white_box);
+}
+}  // namespace
+
 Vector2 fast_forward_position(Rectangle pa) { return rect_top_right(rect_grow(pa, -6.0f)); }
 
 // ---- Drawing --------------------------------------------------------------
@@ -100,8 +114,7 @@ void draw_titan_game_hud(const TitanGame& game) {
 void draw_talk_prompt(const TalkZone& zone, const World& world) {
     const auto point = talk_prompt_point(zone, world);
     if (!point) return;
-    draw_text("press enter to talk", prompt_above(to_screen(*point, world), TALK_PROMPT_RISE),
-              TextAnchor::bottom_center, HUD_PROMPT_SIZE, BLACK, white_box);
+    draw_prompt("press enter to talk", prompt_above(to_screen(*point, world), TALK_PROMPT_RISE));
 }
 
 void draw_player_hud(const Player& player, const World& world) {
@@ -110,8 +123,7 @@ void draw_player_hud(const Player& player, const World& world) {
                         GREEN);
     }
     if (jump_prompt_due(player, world.save)) {
-        draw_text("at rest, press space to jump", prompt_above(to_screen(player.pos, world), JUMP_PROMPT_RISE),
-                  TextAnchor::bottom_center, HUD_PROMPT_SIZE, BLACK, white_box);
+        draw_prompt("at rest, press space to jump", prompt_above(to_screen(player.pos, world), JUMP_PROMPT_RISE));
     }
 }
 

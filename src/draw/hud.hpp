@@ -45,6 +45,10 @@ bool jump_prompt_due(const Player& player, const Save& save);
 std::optional<Vector2> talk_prompt_point(const TalkZone& zone, const World& world);
 // A screen point moved up by `pixels`, where a prompt's bottom centre goes.
 Vector2 prompt_above(Vector2 screen_point, float pixels);
+// Where a prompt box of the given size puts its bottom centre so that the
+// whole box stays inside the play area: an npc at the room's edge must not
+// push its prompt off the screen.
+Vector2 prompt_inside(Vector2 bottom_center, Vector2 box, Rectangle play_area);
 // The top-right corner of the play area shrunk by 6.
 Vector2 fast_forward_position(Rectangle play_area);
 

@@ -69,6 +69,22 @@ TEST(HudLayout, PositionsFollowThePlayArea) {
     EXPECT_FLOAT_EQ(prompt.y, 128);
 }
 
+TEST(HudLayout, PromptsStayInsideThePlayArea) {
+    const Rectangle pa{100, 0, 1000, 800};
+    const Vector2 box{200, 30};
+    struct Case { Vector2 at, expect; } cases[] = {
+        {{600, 400}, {600, 400}},  // well inside: unmoved
+        {{120, 400}, {200, 400}},  // npc at the left edge
+        {{1090, 400}, {1000, 400}},  // right edge
+        {{600, 10}, {600, 30}},  // above the top
+    };
+    for (const Case& c : cases) {
+        const Vector2 got = prompt_inside(c.at, box, pa);
+        EXPECT_FLOAT_EQ(got.x, c.expect.x) << c.at.x << "," << c.at.y;
+        EXPECT_FLOAT_EQ(got.y, c.expect.y) << c.at.x << "," << c.at.y;
+    }
+}
+
 TEST(HudLayout, HealthFractionStaysWithinTheBar) {
     EXPECT_FLOAT_EQ(health_fraction(2, 3), 2.0f / 3.0f);
     EXPECT_FLOAT_EQ(health_fraction(0, 3), 0.0f);
