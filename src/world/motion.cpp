@@ -196,17 +196,19 @@ Mover reflect_off_wall(const Mover& mover, const WallHit& hit) {
 // first_wall_hit for the World's own movers.
 namespace {
 
-// What a bounce starts from. Within one move the walls stand still, so the
-// next search and bounce follow from it alone.
+// What a bounce starts from, bit for bit. Within one move the walls stand
+// still, so the next search and bounce follow from it alone. Plain words
+// without initialisers: every move sets up an array of them, and clearing it
+// cost more than the bounces of most moves.
 struct BounceState {
-    Vector2 pos, step, vel;
+    std::uint64_t pos, step, vel;
     bool counted_goal;  // the search from this state counted a goal hit
 };
 
+std::uint64_t bits(Vector2 v) { return std::bit_cast<std::uint64_t>(v); }
+
 bool same_state(const BounceState& a, const Mover& m) {
-    return std::bit_cast<std::uint64_t>(a.pos) == std::bit_cast<std::uint64_t>(m.pos) &&
-           std::bit_cast<std::uint64_t>(a.step) == std::bit_cast<std::uint64_t>(m.step) &&
-           std::bit_cast<std::uint64_t>(a.vel) == std::bit_cast<std::uint64_t>(m.vel);
+    return a.pos == bits(m.pos) && a.step == bits(m.step) && a.vel == bits(m.vel);
 }
 
 // The longest repetition looked for: a mover wedged between two walls
@@ -247,7 +249,7 @@ static MoveResult move_through_walls(Mover mover, Search search) {
         // move where it is: an infinite position turns into NaN downstream.
         if (!is_finite(target)) break;
         WallHit h = search(mover.pos, target, mover.radius);
-        seen[bounces] = {mover.pos, mover.step, mover.vel, h.counted_goal};
+        seen[bounces] = {bits(mover.pos), bits(mover.step), bits(mover.vel), h.counted_goal};
         if (h.hazard) r.hazard = h.hazard;
         if (!h.hit) {
             mover.pos = target;

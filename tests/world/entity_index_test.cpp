@@ -42,7 +42,10 @@ TEST(PointBuckets, QueriesHoldEveryMemberInTheirSquareAsMembersMove) {
     std::vector<Entity> level;
     for (int i = 0; i < 300; ++i) {
         Anchor a;
-        a.pos = d.point(d.chance(0.9f) ? 2000.0f : 1e30f);
+        // Laid out over the arena (members far beyond it would stretch the
+        // cells over everything and hide a query that falls short); they
+        // leave it later.
+        a.pos = d.point(2000.0f);
         if (i % 37 == 0) a.pos.x = nan;
         if (i % 41 == 0) a.pos.y = -inf;
         level.push_back(make(a));
@@ -451,8 +454,13 @@ TEST(RepeatedBounces, MovesWedgedBetweenWallsEndAsBouncingOneByOne) {
         ASSERT_EQ(thrown_a.dead, thrown_b.dead) << i;
         wedged += want.bounces >= MAX_BOUNCES_PER_MOVE;
         counted += thrown_b.dead;
+        // Each throw's goal hits, counted afresh: the counters hold at 255,
+        // which would soon hide a round of bounces not counted.
+        ASSERT_TRUE(skipping.entities == plain.entities) << "goal hits were counted differently, throw " << i;
+        for (World* w : {&skipping, &plain}) {
+            for (Entity& e : w->entities) kind_as<Wall>(e).hits = 0;
+        }
     }
-    ASSERT_TRUE(skipping.entities == plain.entities) << "goal hits were counted differently";
     EXPECT_GT(wedged, 300);
     EXPECT_GT(counted, 100);
 }
