@@ -182,8 +182,11 @@ void EntityIndex::begin_pass(const World& world) {
                 break;
         }
     }
-    enemy_buckets_.build(enemies_, world);
-    anchor_buckets_.build(anchors_, world);
+    // The buckets are laid out at a pass's first question: most passes ask
+    // none (no orb, chaser, trap or bomb), and laying them out and following
+    // every move would cost those passes more than the questions save.
+    world_ = &world;
+    enemy_buckets_ready_ = anchor_buckets_ready_ = false;
     names_used_ = 0;
     children_ready_ = false;
     active_ = true;
@@ -193,20 +196,28 @@ bool EntityIndex::usable(const World& world) const {
     return enabled && active_ && world.entities.data() == data_ && world.entities.size() == size_;
 }
 
-void EntityIndex::updated(std::size_t i, const World& world) {
-    current_ = -1;
+void EntityIndex::follow_move(std::size_t i, const World& world) {
     if (!active_ || i >= size_) return;
     if (enemy_ordinal_[i] >= 0) {
+        if (!enemy_buckets_ready_) return;
         enemy_buckets_.moved(static_cast<std::uint32_t>(enemy_ordinal_[i]), position_or_nan(world.entities[i]));
     } else if (anchor_ordinal_[i] >= 0) {
+        if (!anchor_buckets_ready_) return;
         anchor_buckets_.moved(static_cast<std::uint32_t>(anchor_ordinal_[i]), position_or_nan(world.entities[i]));
     }
 }
 
-const std::vector<std::uint32_t>& EntityIndex::near(const PointBuckets& buckets,
+const std::vector<std::uint32_t>& EntityIndex::near(PointBuckets& buckets, bool& ready,
                                                     const std::vector<std::uint32_t>& members,
                                                     std::int64_t current_ordinal, Vector2 centre,
                                                     float reach) const {
+    // Laid out from where the members stand now: those already updated have
+    // made this pass's move, the others have not, and each later update is
+    // followed (updated).
+    if (!ready) {
+        buckets.build(members, *world_);
+        ready = true;
+    }
     near_.clear();
     buckets.query(centre, reach, near_);
     // The entity being updated may have moved away from its cell.
@@ -219,12 +230,12 @@ const std::vector<std::uint32_t>& EntityIndex::near(const PointBuckets& buckets,
 
 const std::vector<std::uint32_t>& EntityIndex::enemies_near(Vector2 centre, float reach) const {
     std::int64_t current = current_ >= 0 ? enemy_ordinal_[std::size_t(current_)] : -1;
-    return near(enemy_buckets_, enemies_, current, centre, reach);
+    return near(enemy_buckets_, enemy_buckets_ready_, enemies_, current, centre, reach);
 }
 
 const std::vector<std::uint32_t>& EntityIndex::anchors_near(Vector2 centre, float reach) const {
     std::int64_t current = current_ >= 0 ? anchor_ordinal_[std::size_t(current_)] : -1;
-    return near(anchor_buckets_, anchors_, current, centre, reach);
+    return near(anchor_buckets_, anchor_buckets_ready_, anchors_, current, centre, reach);
 }
 
 std::span<const std::uint32_t> EntityIndex::named(const World& world, std::string_view name) const {

@@ -73,7 +73,11 @@ public:
 
     // The pass is about to update entity i, and has updated it.
     void updating(std::size_t i) { current_ = static_cast<std::int64_t>(i); }
-    void updated(std::size_t i, const World& world);
+    void updated(std::size_t i, const World& world) {
+        current_ = -1;
+        // Nothing follows the moves before a pass's first question.
+        if (enemy_buckets_ready_ || anchor_buckets_ready_) follow_move(i, world);
+    }
 
     // In list order.
     const std::vector<std::uint32_t>& enemies() const { return enemies_; }
@@ -94,8 +98,10 @@ public:
     std::span<const std::uint32_t> children(const World& world, std::uint16_t parent) const;
 
 private:
-    const std::vector<std::uint32_t>& near(const PointBuckets& buckets, const std::vector<std::uint32_t>& members,
-                                           std::int64_t current_ordinal, Vector2 centre, float reach) const;
+    void follow_move(std::size_t i, const World& world);
+    const std::vector<std::uint32_t>& near(PointBuckets& buckets, bool& ready,
+                                           const std::vector<std::uint32_t>& members, std::int64_t current_ordinal,
+                                           Vector2 centre, float reach) const;
 
     bool active_ = false;
     const Entity* data_ = nullptr;
@@ -105,7 +111,9 @@ private:
     std::vector<std::uint32_t> enemies_, beam_targets_, anchors_, goals_;
     // Per entity: its ordinal among the enemies or the anchors, or -1.
     std::vector<std::int32_t> enemy_ordinal_, anchor_ordinal_;
-    PointBuckets enemy_buckets_, anchor_buckets_;
+    const World* world_ = nullptr;
+    mutable PointBuckets enemy_buckets_, anchor_buckets_;
+    mutable bool enemy_buckets_ready_ = false, anchor_buckets_ready_ = false;
     mutable std::vector<std::uint32_t> near_;
 
     struct Name {

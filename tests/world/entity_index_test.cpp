@@ -204,11 +204,15 @@ std::vector<Entity> every_kind_level(std::uint64_t seed) {
         b.rect = {b.pos.x - 1200, b.pos.y - 500, 1000, 1000};
         b.health = 40;
         es.push_back(make(b));
-        // One far beyond the level: its square is still measured.
-        Beta far;
-        far.pos = {1e30f, -3e29f};
-        far.rect = {0, 0, 100, 100};
-        es.push_back(make(far));
+        // On odd seeds, one far beyond the level: its square is still
+        // measured. (It stretches the enemies' buckets over everything, so
+        // even seeds leave it out and keep them fine.)
+        if (seed % 2) {
+            Beta far;
+            far.pos = {1e30f, -3e29f};
+            far.rect = {0, 0, 100, 100};
+            es.push_back(make(far));
+        }
         Gamma g;
         g.pos = d.point(R);
         g.enable_spinner = true;
@@ -300,6 +304,14 @@ std::vector<Entity> every_kind_level(std::uint64_t seed) {
         ul.pos = d.point(R);
         es.push_back(make(ul));
     }
+    // Anchors after the bombs: they move once a bomb has laid the anchors'
+    // buckets out, as enemies after the first orb do.
+    for (int i = 0; i < 12; ++i) {
+        Anchor a;
+        a.pos = d.point(R);
+        a.mass = 3.0f;
+        es.push_back(make(a, d.point(300)));
+    }
     // Triggers asking what the index answers, and acting on what it finds.
     auto trigger = [&](Condition c, Action a) {
         Trigger t;
@@ -343,6 +355,44 @@ World every_kind_world(std::uint64_t seed, bool fast) {
 bool same_bits(const Player& a, const Player& b) {
     return a.pos == b.pos && a.vel == b.vel && a.prev_pos == b.prev_pos && a.health == b.health &&
            std::memcmp(&a.hurt_time, &b.hurt_time, sizeof a.hurt_time) == 0 && a.anchor_id == b.anchor_id;
+}
+
+// The buckets are laid out at a pass's first question; an entity that moves
+// after that, in its own update, must be found where it went.
+TEST(EntityIndex, FindsMembersWhereTheirOwnUpdateTookThemAfterTheFirstQuestion) {
+    for (bool anchors : {true, false}) {
+        SCOPED_TRACE(anchors ? "anchors" : "enemies");
+        Draw d(9);
+        std::vector<Entity> level;
+        for (int i = 0; i < 60; ++i) {
+            Vector2 p = d.point(2000);
+            if (anchors) {
+                Anchor a;
+                a.pos = p;
+                level.push_back(make(a));
+            } else {
+                Spinner s;
+                s.pos = p;
+                level.push_back(make(s));
+            }
+        }
+        Save save = test_save();
+        WorldServices services;
+        services.read_level = [level](const std::string&) { return level; };
+        World world = start_world_from_save(save, false, services, 1);
+        EntityPassScope pass(world);
+        EntityIndex& index = world.entity_index;
+        auto near = [&](Vector2 c) { return anchors ? index.anchors_near(c, 10) : index.enemies_near(c, 10); };
+        near({0, 0});
+        for (std::size_t i = 0; i < world.entities.size(); i += 7) {
+            Vector2 to = d.point(2000);
+            index.updating(i);
+            *entity_pos_ptr(world.entities[i]) = to;
+            index.updated(i, world);
+            const auto& found = near(to);
+            EXPECT_TRUE(std::find(found.begin(), found.end(), i) != found.end()) << i;
+        }
+    }
 }
 
 TEST(EntityIndex, WorldsOfEveryKindMatchThePlainWalksStepForStep) {
