@@ -187,7 +187,7 @@ void EntityIndex::begin_pass(const World& world) {
     // every move would cost those passes more than the questions save.
     world_ = &world;
     enemy_buckets_ready_ = anchor_buckets_ready_ = false;
-    names_used_ = 0;
+    names_ready_ = false;
     children_ready_ = false;
     active_ = true;
 }
@@ -239,19 +239,27 @@ const std::vector<std::uint32_t>& EntityIndex::anchors_near(Vector2 centre, floa
 }
 
 std::span<const std::uint32_t> EntityIndex::named(const World& world, std::string_view name) const {
-    for (std::size_t k = 0; k < names_used_; ++k) {
-        if (names_[k].name == name) return names_[k].entities;
+    // A pass asks for a handful of names (the titan game's walls, Silica, a
+    // trigger's): one walk lays them all out.
+    if (!names_ready_) {
+        name_pairs_.clear();
+        for (std::size_t i = 0; i < size_; ++i) {
+            const Entity& e = world.entities[i];
+            if (e.name) name_pairs_.emplace_back(std::string_view(*e.name), static_cast<std::uint32_t>(i));
+        }
+        std::sort(name_pairs_.begin(), name_pairs_.end());
+        named_entities_.clear();
+        for (const auto& pair : name_pairs_) named_entities_.push_back(pair.second);
+        names_ready_ = true;
     }
-    // A pass asks for a handful of names: each is looked up once.
-    if (names_used_ == names_.size()) names_.emplace_back();
-    Name& entry = names_[names_used_++];
-    entry.name.assign(name);
-    entry.entities.clear();
-    for (std::size_t i = 0; i < size_; ++i) {
-        const Entity& e = world.entities[i];
-        if (e.name && *e.name == name) entry.entities.push_back(static_cast<std::uint32_t>(i));
-    }
-    return entry.entities;
+    auto by_name = [](const std::pair<std::string_view, std::uint32_t>& pair, std::string_view n) {
+        return pair.first < n;
+    };
+    auto first = std::lower_bound(name_pairs_.begin(), name_pairs_.end(), name, by_name);
+    auto last = first;
+    while (last != name_pairs_.end() && last->first == name) ++last;
+    std::size_t from = static_cast<std::size_t>(first - name_pairs_.begin());
+    return std::span<const std::uint32_t>(named_entities_).subspan(from, static_cast<std::size_t>(last - first));
 }
 
 std::span<const std::uint32_t> EntityIndex::children(const World& world, std::uint16_t parent) const {

@@ -116,12 +116,12 @@ private:
     mutable bool enemy_buckets_ready_ = false, anchor_buckets_ready_ = false;
     mutable std::vector<std::uint32_t> near_;
 
-    struct Name {
-        std::string name;
-        std::vector<std::uint32_t> entities;
-    };
-    mutable std::vector<Name> names_;
-    mutable std::size_t names_used_ = 0;
+    // Every named entity, by name and then in list order; laid out at the
+    // first question of a pass. The views point into the entities' names,
+    // which a pass leaves alone.
+    mutable std::vector<std::pair<std::string_view, std::uint32_t>> name_pairs_;
+    mutable std::vector<std::uint32_t> named_entities_;
+    mutable bool names_ready_ = false;
     // Entities that have a parent, by parent and in list order; laid out at
     // the first question of a pass.
     mutable std::vector<std::pair<std::uint16_t, std::uint32_t>> child_pairs_;
