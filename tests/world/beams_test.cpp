@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "level_text.hpp"
 #include "sim.hpp"
 #include "world/behaviours.hpp"
 #include "world/geometry.hpp"
@@ -10,22 +11,12 @@
 
 namespace {
 
-std::string num(float v) { return std::to_string(v); }
-
-std::string point(float x, float y) { return ".{ .x = " + num(x) + ", .y = " + num(y) + " }"; }
-
-// The craft floating still in space at (x, y): no gravity, no motion.
-std::string still_craft(float x, float y, float vx = 0, float vy = 0) {
-    return ".{ .kind = .{ .spawn = .{ .name = \"start\", .pos = " + point(x, y) + ", .vel = " +
-           point(vx, vy) + ", .in_space = true } } }";
-}
-
 std::string wall(float ax, float ay, float bx, float by, const std::string& extra = "") {
-    return ".{ .kind = .{ .wall = .{ .a = " + point(ax, ay) + ", .b = " + point(bx, by) + extra + " } } }";
+    return wall_text("", {ax, ay}, {bx, by}, extra);
 }
 
 std::string rotating_laser(float angle_turns, float angle_vel, const std::string& extra = "") {
-    return ".{ .name = \"rl\", .kind = .{ .rotating_laser = .{ .pos = " + point(0, 0) +
+    return ".{ .name = \"rl\", .kind = .{ .rotating_laser = .{ .pos = " + xy(0, 0) +
            ", .angle = " + num(angle_turns) + ", .angle_vel = " + num(angle_vel) + extra + " } } }";
 }
 
@@ -46,7 +37,7 @@ TEST(BeamEnd, StopsAtTheFirstWallThatBlocksLasers) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::string> level = c.walls;
-        level.push_back(still_craft(0, 500));
+        level.push_back(craft_at({0, 500}));
         Sim sim(level_of(level));
         Vector2 end = laser_end_point(sim.world, {0, 0}, 0.0f);
         EXPECT_FLOAT_EQ(end.x, c.expected_x);
@@ -68,7 +59,7 @@ bool plain_laser_hits_circle(const World& world, Vector2 origin, float after, fl
 
 TEST(BeamTest, AgreesWithThePlainTestsOnRandomBeamsAndCircles) {
     Sim sim(level_of({wall(200, -300, 260, 300), wall(-400, 150, 400, 170, ", .block_laser = false"),
-                      still_craft(0, 900)}));
+                      craft_at({0, 900})}));
     Rng rng(5);
     auto in = [&](float lo, float hi) { return lo + rng.next_float() * (hi - lo); };
     int hits = 0;
@@ -109,7 +100,7 @@ TEST(RotatingLaser, HurtsAStillCraftInTheFrameItsBeamPassesUnlessAWallShieldsIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<std::string> level{rotating_laser(0, 3), still_craft(craft.x, craft.y)};
+        std::vector<std::string> level{rotating_laser(0, 3), craft_at({craft.x, craft.y})};
         if (!c.shield.empty()) level.push_back(c.shield);
         Sim sim(level_of(level));
         sim.steps(3);
@@ -122,8 +113,8 @@ TEST(RotatingLaser, HurtsAStillCraftInTheFrameItsBeamPassesUnlessAWallShieldsIt)
 
 TEST(RotatingLaser, RemovesEnemiesItsBeamCrossesButNotNpcs) {
     const float bearing = 0.35f;
-    auto at = [&](float r) { return point(r * std::cos(bearing), r * std::sin(bearing)); };
-    Sim sim(level_of({rotating_laser(0, 3), still_craft(0, 900),
+    auto at = [&](float r) { return xy(r * std::cos(bearing), r * std::sin(bearing)); };
+    Sim sim(level_of({rotating_laser(0, 3), craft_at({0, 900}),
                       ".{ .name = \"laser\", .kind = .{ .laser = .{ .pos = " + at(200) + " } } }",
                       ".{ .name = \"npc\", .kind = .{ .npc = .{ .pos = " + at(400) + ", .who = .ark } } }"}));
     sim.steps(3);
@@ -136,7 +127,7 @@ TEST(RotatingLaser, RemovesEnemiesItsBeamCrossesButNotNpcs) {
 TEST(RotatingLaser, SwingsBetweenItsBoundsTurningBackJustBeyondThem) {
     // Bounds [0, 0.25] turns are [0, pi/2] after spawn; at 1 rad/s the angle
     // first exceeds pi/2 in frame 48.
-    Sim sim(level_of({rotating_laser(0, 1, ", .angle_bounds = .{ 0, 0.25 }"), still_craft(0, 900)}));
+    Sim sim(level_of({rotating_laser(0, 1, ", .angle_bounds = .{ 0, 0.25 }"), craft_at({0, 900})}));
     auto& r = kind_as<RotatingLaser>(sim.named("rl"));
     EXPECT_FLOAT_EQ((*r.angle_bounds)[1], PI_F / 2.0f);
     sim.steps(47);
@@ -177,7 +168,7 @@ TEST(RotatingLaser, FoundOutsideItsBoundsHeadsBackAndStaysWithinAStepOfThem) {
         SCOPED_TRACE(c.what);
         Sim sim(level_of({rotating_laser(c.angle_turns, c.angle_vel, ", .angle_bounds = .{ " + num(c.lower_turns) +
                                                                          ", " + num(c.upper_turns) + " }"),
-                          still_craft(0, 900)}));
+                          craft_at({0, 900})}));
         auto& r = kind_as<RotatingLaser>(sim.named("rl"));
         float lower = c.lower_turns * TAU_F, upper = c.upper_turns * TAU_F;
         float step = std::fabs(c.angle_vel) / 30.0f;
@@ -192,8 +183,8 @@ TEST(RotatingLaser, FoundOutsideItsBoundsHeadsBackAndStaysWithinAStepOfThem) {
 }
 
 TEST(AccelSpinner, IsHarmlessWhileOffThenSwingsOverTheCraft) {
-    Sim sim(level_of({".{ .kind = .{ .accel_spinner = .{ .pos = " + point(0, 0) + ", .angle = 0.05 } } }",
-                      still_craft(200, 0)}));
+    Sim sim(level_of({".{ .kind = .{ .accel_spinner = .{ .pos = " + xy(0, 0) + ", .angle = 0.05 } } }",
+                      craft_at({200, 0})}));
     // Its beam swings over the craft's bearing after about 1.8 s, while it is
     // still off; it crosses again every 3.5 s or so, and one of those
     // crossings falls in an on phase.

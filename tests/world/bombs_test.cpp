@@ -4,27 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "level_text.hpp"
 #include "sim.hpp"
 #include "world/geometry.hpp"
 
 namespace {
 
-std::string num(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
-    return buf;
-}
-
-std::string vec(Vector2 v) { return ".{ .x = " + num(v.x) + ", .y = " + num(v.y) + " }"; }
-
-std::string craft_at(Vector2 p, Vector2 v = {}) {
-    return ".{ .kind = .{ .spawn = .{ .name = \"start\", .pos = " + vec(p) + ", .vel = " + vec(v) +
-           ", .in_space = true } } }";
-}
-
-std::string named(const std::string& name, const std::string& kind) {
-    return ".{ .name = \"" + name + "\", .kind = .{ " + kind + " } }";
-}
 
 std::string bomb(Vector2 pos, Vector2 target, const std::string& delay, const std::string& extra = "") {
     return ".bomb = .{ .pos = " + vec(pos) + ", .target = " + vec(target) + ", .delay = " + delay +

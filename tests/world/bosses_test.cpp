@@ -4,26 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "level_text.hpp"
 #include "sim.hpp"
 #include "world/geometry.hpp"
 
 namespace {
-
-std::string num(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
-    return buf;
-}
-
-std::string vec(Vector2 v) { return ".{ .x = " + num(v.x) + ", .y = " + num(v.y) + " }"; }
-
-std::string craft_at(Vector2 p) {
-    return ".{ .kind = .{ .spawn = .{ .name = \"start\", .pos = " + vec(p) + ", .in_space = true } } }";
-}
-
-std::string named(const std::string& name, const std::string& kind) {
-    return ".{ .name = \"" + name + "\", .kind = .{ " + kind + " } }";
-}
 
 Save hardy_save() {
     Save s = test_save();

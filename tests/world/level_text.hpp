@@ -17,6 +17,20 @@ inline std::string num(float v) {
 
 inline std::string xy(float x, float y) { return ".{ .x = " + num(x) + ", .y = " + num(y) + " }"; }
 
+inline std::string vec(Vector2 v) { return xy(v.x, v.y); }
+
+// The spawn point of a craft that floats where it is put: in space, so no
+// gravity bends its path.
+inline std::string craft_at(Vector2 p, Vector2 v = {}) {
+    return ".{ .kind = .{ .spawn = .{ .name = \"start\", .pos = " + vec(p) + ", .vel = " + vec(v) +
+           ", .in_space = true } } }";
+}
+
+// A named entity of a kind text written with its leading dot (".coin = .{ ... }").
+inline std::string named(const std::string& name, const std::string& kind) {
+    return ".{ .name = \"" + name + "\", .kind = .{ " + kind + " } }";
+}
+
 inline std::string rect_text(float x, float y, float w, float h) {
     return ".{ .x = " + num(x) + ", .y = " + num(y) + ", .width = " + num(w) + ", .height = " + num(h) + " }";
 }

@@ -4,28 +4,12 @@
 #include <optional>
 #include <string>
 
+#include "level_text.hpp"
 #include "sim.hpp"
 #include "world/geometry.hpp"
 
 namespace {
 
-std::string num(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
-    return buf;
-}
-
-std::string vec(Vector2 v) { return ".{ .x = " + num(v.x) + ", .y = " + num(v.y) + " }"; }
-
-// A craft that floats where it is put: no gravity in space.
-std::string craft_at(Vector2 p, Vector2 v = {}) {
-    return ".{ .kind = .{ .spawn = .{ .name = \"start\", .pos = " + vec(p) + ", .vel = " + vec(v) +
-           ", .in_space = true } } }";
-}
-
-std::string named(const std::string& name, const std::string& kind) {
-    return ".{ .name = \"" + name + "\", .kind = .{ " + kind + " } }";
-}
 
 const SpinnerState& spinner_state(Sim& sim) { return kind_as<Spinner>(sim.named("s")).state; }
 

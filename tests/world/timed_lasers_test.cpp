@@ -2,25 +2,16 @@
 
 #include <cmath>
 
+#include "level_text.hpp"
 #include "sim.hpp"
 #include "world/behaviours.hpp"
 #include "world/geometry.hpp"
 
 namespace {
 
-std::string num(float v) { return std::to_string(v); }
-
-std::string point(float x, float y) { return ".{ .x = " + num(x) + ", .y = " + num(y) + " }"; }
-
-// The craft in space at (x, y) flying at (vx, vy): no gravity bends its path.
-std::string craft(float x, float y, float vx = 0, float vy = 0) {
-    return ".{ .kind = .{ .spawn = .{ .name = \"start\", .pos = " + point(x, y) + ", .vel = " +
-           point(vx, vy) + ", .in_space = true } } }";
-}
-
 std::string interval_laser(const std::string& times) {
-    return ".{ .name = \"beam\", .kind = .{ .interval_laser = .{ .a = " + point(100, -200) + ", .b = " +
-           point(100, 200) + times + " } } }";
+    return ".{ .name = \"beam\", .kind = .{ .interval_laser = .{ .a = " + xy(100, -200) + ", .b = " +
+           xy(100, 200) + times + " } } }";
 }
 
 TEST(Laser, AimsWhereItsTargetWillBeFiveThirdsOfASecondLater) {
@@ -35,13 +26,13 @@ TEST(Laser, AimsWhereItsTargetWillBeFiveThirdsOfASecondLater) {
     };
     const Case cases[] = {
         {"the craft",
-         {".{ .name = \"laser\", .kind = .{ .laser = .{ .pos = " + point(0, 0) + " } } }", craft(-300, 300, 90, 0)}},
+         {".{ .name = \"laser\", .kind = .{ .laser = .{ .pos = " + xy(0, 0) + " } } }", craft_at({-300, 300}, {90, 0})}},
         {"Silica, when it hunts her",
-         {".{ .name = \"laser\", .kind = .{ .laser = .{ .pos = " + point(0, 0) + ", .target_silica = true } } }",
+         {".{ .name = \"laser\", .kind = .{ .laser = .{ .pos = " + xy(0, 0) + ", .target_silica = true } } }",
           // She stands where the craft will be: a moving npc leaves the ground and falls,
           // so her aim point would drop with her.
-          ".{ .name = \"Silica\", .kind = .{ .npc = .{ .pos = " + point(-147, 300) + ", .who = .ark } } }",
-          craft(500, -500)}},
+          ".{ .name = \"Silica\", .kind = .{ .npc = .{ .pos = " + xy(-147, 300) + ", .who = .ark } } }",
+          craft_at({500, -500})}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -56,8 +47,8 @@ TEST(Laser, AimsWhereItsTargetWillBeFiveThirdsOfASecondLater) {
 }
 
 TEST(Laser, ChargesForOneAndAHalfSecondsThenFiresForAsLong) {
-    Sim sim(level_of({".{ .name = \"laser\", .kind = .{ .laser = .{ .pos = " + point(0, 0) + " } } }",
-                      craft(300, 300)}));
+    Sim sim(level_of({".{ .name = \"laser\", .kind = .{ .laser = .{ .pos = " + xy(0, 0) + " } } }",
+                      craft_at({300, 300})}));
     auto& laser = kind_as<Laser>(sim.named("laser"));
     std::vector<LaserState::Tag> tags;
     for (int i = 0; i < 200; ++i) {
@@ -91,11 +82,11 @@ TEST(Laser, BeamThroughWallsHurtsOnlyWhileShooting) {
         SCOPED_TRACE(c.what);
         // The beam runs along y = 10 from the muzzle; the craft drops across
         // it at x = 400, behind a wall that blocks lasers.
-        Sim sim(level_of({".{ .kind = .{ .wall = .{ .a = " + point(200, -300) + ", .b = " + point(200, 300) +
+        Sim sim(level_of({".{ .kind = .{ .wall = .{ .a = " + xy(200, -300) + ", .b = " + xy(200, 300) +
                               " } } }",
-                          ".{ .name = \"laser\", .kind = .{ .laser = .{ .pos = " + point(0, 0) +
+                          ".{ .name = \"laser\", .kind = .{ .laser = .{ .pos = " + xy(0, 0) +
                               ", .state = " + c.state + " } } }",
-                          craft(400, -40, 0, 300)}));
+                          craft_at({400, -40}, {0, 300})}));
         sim.steps(10);
         EXPECT_GT(sim.player().pos.y, 40.0f);
         EXPECT_EQ(sim.player().health, c.hurt ? 2 : 3);
@@ -117,7 +108,7 @@ TEST(IntervalLaser, HurtsACraftFlyingThroughOnlyInItsOnPart) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         // Through the beam at x = 100 within the first 20 frames.
-        Sim sim(level_of({interval_laser(c.times), craft(40, 0, 90, 0)}));
+        Sim sim(level_of({interval_laser(c.times), craft_at({40, 0}, {90, 0})}));
         sim.steps(35);
         EXPECT_GT(sim.player().pos.x, 124.0f);
         EXPECT_EQ(sim.player().health, c.hurt ? 2 : 3);
@@ -125,18 +116,18 @@ TEST(IntervalLaser, HurtsACraftFlyingThroughOnlyInItsOnPart) {
 }
 
 TEST(IntervalLaser, NegativePresetStartsHalfASecondIntoTheOnPart) {
-    Sim sim(level_of({interval_laser(", .off_time = 1, .on_time = 1, .offset = -0.5"), craft(0, 900)}));
+    Sim sim(level_of({interval_laser(", .off_time = 1, .on_time = 1, .offset = -0.5"), craft_at({0, 900})}));
     sim.step();
     EXPECT_NEAR(kind_as<IntervalLaser>(sim.named("beam")).offset, 1.5f + 1.0f / 30.0f, 1e-5f);
 }
 
 TEST(IntervalLaser, SparesBombsAndHurtsEnemiesAndNpcsStandingInIt) {
-    Sim sim(level_of({interval_laser(", .off_time = 1, .on_time = 1, .offset = 1"), craft(0, 900),
-                      ".{ .name = \"bomb\", .kind = .{ .bomb = .{ .pos = " + point(100, 50) + ", .target = " +
-                          point(100, 50) + ", .delay = 5, .duration = 1 } } }",
-                      ".{ .name = \"spinner\", .kind = .{ .spinner = .{ .pos = " + point(100, -50) + " } } }",
-                      ".{ .name = \"npc\", .kind = .{ .npc = .{ .pos = " + point(100, 150) + ", .who = .ark } } }",
-                      ".{ .name = \"aside\", .kind = .{ .spinner = .{ .pos = " + point(300, 0) + " } } }"}));
+    Sim sim(level_of({interval_laser(", .off_time = 1, .on_time = 1, .offset = 1"), craft_at({0, 900}),
+                      ".{ .name = \"bomb\", .kind = .{ .bomb = .{ .pos = " + xy(100, 50) + ", .target = " +
+                          xy(100, 50) + ", .delay = 5, .duration = 1 } } }",
+                      ".{ .name = \"spinner\", .kind = .{ .spinner = .{ .pos = " + xy(100, -50) + " } } }",
+                      ".{ .name = \"npc\", .kind = .{ .npc = .{ .pos = " + xy(100, 150) + ", .who = .ark } } }",
+                      ".{ .name = \"aside\", .kind = .{ .spinner = .{ .pos = " + xy(300, 0) + " } } }"}));
     update_interval_laser(sim.named("beam"), sim.world);
     EXPECT_FALSE(sim.named("bomb").dead);
     EXPECT_TRUE(sim.named("spinner").dead);
@@ -160,7 +151,7 @@ TEST(IntervalLaser, CycleOfNoLengthStaysOffWithAPhaseThatIsANumber) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Sim sim(level_of({interval_laser(c.times), craft(40, 0, 90, 0)}));
+        Sim sim(level_of({interval_laser(c.times), craft_at({40, 0}, {90, 0})}));
         sim.steps(35);
         EXPECT_GT(sim.player().pos.x, 124.0f);
         EXPECT_EQ(sim.player().health, 3);
@@ -169,13 +160,13 @@ TEST(IntervalLaser, CycleOfNoLengthStaysOffWithAPhaseThatIsANumber) {
 }
 
 std::string switch_laser(const std::string& state = "") {
-    return ".{ .name = \"switch\", .kind = .{ .switch_laser = .{ .switch_pos = " + point(0, 0) +
-           ", .switch_radius = 10, .a = " + point(400, -200) + ", .b = " + point(400, 200) +
+    return ".{ .name = \"switch\", .kind = .{ .switch_laser = .{ .switch_pos = " + xy(0, 0) +
+           ", .switch_radius = 10, .a = " + xy(400, -200) + ", .b = " + xy(400, 200) +
            ", .delay = 1, .duration = 2" + state + " } } }";
 }
 
 TEST(SwitchLaser, TouchArmsItOneSecondBeforeTwoSecondsOfBeamThenItCanBeTouchedAgain) {
-    Sim sim(level_of({switch_laser(), craft(20, 0)}));
+    Sim sim(level_of({switch_laser(), craft_at({20, 0})}));
     auto& sl = kind_as<SwitchLaser>(sim.named("switch"));
     std::vector<SwitchLaserState::Tag> tags;
     for (int i = 0; i < 120; ++i) {
@@ -200,7 +191,7 @@ TEST(SwitchLaser, TouchArmsItOneSecondBeforeTwoSecondsOfBeamThenItCanBeTouchedAg
 }
 
 TEST(SwitchLaser, BeamHurtsTheCraftAndOverseerGamma) {
-    Sim sim(level_of({switch_laser(", .state = .{ .on = 0 }"), craft(0, 900)}));
+    Sim sim(level_of({switch_laser(", .state = .{ .on = 0 }"), craft_at({0, 900})}));
     Entity gamma;
     gamma.name = "Overseer Gamma";
     Gamma g;
@@ -239,9 +230,9 @@ TEST(UnstableLightning, HurtsOnlyWhileShootingAndOnlyWithin600Units) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         // Bolt along +x from the origin; the craft drops across y = 0.
-        Sim sim(level_of({".{ .kind = .{ .unstable_lightning = .{ .pos = " + point(0, 0) + ", .state = " + c.state +
+        Sim sim(level_of({".{ .kind = .{ .unstable_lightning = .{ .pos = " + xy(0, 0) + ", .state = " + c.state +
                               ", .angle = 0 } } }",
-                          craft(c.x, -60, 0, 300)}));
+                          craft_at({c.x, -60}, {0, 300})}));
         sim.steps(12);
         EXPECT_GT(sim.player().pos.y, 40.0f);
         EXPECT_EQ(sim.player().health, c.hurt ? 2 : 3);
@@ -249,9 +240,9 @@ TEST(UnstableLightning, HurtsOnlyWhileShootingAndOnlyWithin600Units) {
 }
 
 TEST(UnstableLightning, DrawsANewDirectionAtEachCharge) {
-    Sim sim(level_of({".{ .name = \"ul\", .kind = .{ .unstable_lightning = .{ .pos = " + point(0, 0) +
+    Sim sim(level_of({".{ .name = \"ul\", .kind = .{ .unstable_lightning = .{ .pos = " + xy(0, 0) +
                           ", .angle = 7 } } }",
-                      craft(0, 900)}));
+                      craft_at({0, 900})}));
     auto& ul = kind_as<UnstableLightning>(sim.named("ul"));
     sim.step();
     float first = ul.angle;
