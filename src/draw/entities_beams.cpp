@@ -2,6 +2,7 @@
 // lines fading in or out, beams that hurt as thick ones; both keep their
 // width on screen at any zoom.
 #include "core/error.hpp"
+#include "draw/beam_ends.hpp"
 #include "draw/entity_kinds.hpp"
 #include "draw/entity_layout.hpp"
 #include "draw/shapes_shared.hpp"
@@ -68,7 +69,7 @@ void draw_spinner(const Spinner& spinner, const Entity& e, const World& world) {
 
 void draw_rotating_laser(const RotatingLaser& laser, const World& world) {
     platform::draw_circle_v(laser.pos, 12.0f, RED);
-    platform::draw_line_ex(laser.pos, laser_end_point(world, laser.pos, laser.angle), screen_px(world, 3.0f), RED);
+    platform::draw_line_ex(laser.pos, beam_end_point(world, laser.pos, laser.angle), screen_px(world, 3.0f), RED);
 }
 
 void draw_interval_laser(const IntervalLaser& laser, const World& world) {
@@ -111,7 +112,7 @@ void draw_switch_laser(const SwitchLaser& laser, const World& world) {
 
 void draw_accel_spinner(const AccelSpinner& spinner, const World& world) {
     platform::draw_circle_v(spinner.pos, 18.0f, ORANGE);
-    const Vector2 end = laser_end_point(world, spinner.pos, spinner.angle);
+    const Vector2 end = beam_end_point(world, spinner.pos, spinner.angle);
     if (!spinner.on) {
         platform::draw_line_ex(spinner.pos, end, screen_px(world, 1.0f),
                                red_with_alpha(accel_spinner_idle_alpha(spinner.time)));
@@ -120,7 +121,7 @@ void draw_accel_spinner(const AccelSpinner& spinner, const World& world) {
     platform::draw_line_ex(spinner.pos, end, screen_px(world, 3.0f), red_with_alpha(255));
     // Where the beam will point when its two seconds are up.
     const float ahead = spinner.angle + spinner.angle_vel * (2.0f - spinner.time);
-    platform::draw_line_ex(spinner.pos, laser_end_point(world, spinner.pos, ahead), screen_px(world, 1.0f),
+    platform::draw_line_ex(spinner.pos, beam_end_point(world, spinner.pos, ahead), screen_px(world, 1.0f),
                            {255, 255, 0, 127});
 }
 

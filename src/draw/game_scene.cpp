@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "draw/beam_ends.hpp"
 #include "draw/dialogue_overlay.hpp"
 #include "draw/entities.hpp"
 #include "draw/hud.hpp"
@@ -53,6 +54,7 @@ Camera2D world_camera(const CameraState& camera, const World& world) {
 }
 
 void draw_game_scene(const World& world) {
+    const BeamWallsScope beam_walls(world);
     platform::begin_mode_2d(world_camera(world.camera, world));
     for (const Entity& e : world.entities) draw_entity(e, world);
     draw_player(world.player, world);
@@ -62,4 +64,7 @@ void draw_game_scene(const World& world) {
     draw_character_card(world);
     if (world.script) draw_dialogue(*world.script, world);
     draw_fast_forward_indicator(world);
+    // The simulation step follows the scene: let the rasteriser fill it
+    // meanwhile.
+    platform::submit_drawing();
 }

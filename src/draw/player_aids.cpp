@@ -58,11 +58,15 @@ void draw_player(const Player& player, const World& world) {
 
 std::array<Vector2, TRAJECTORY_STEPS + 1> trajectory_points(const Player& player, const World& world) {
     std::array<Vector2, TRAJECTORY_STEPS + 1> points{};
+    // Every step searches the same walls: gathered once, into storage kept
+    // from frame to frame.
+    static std::vector<const Entity*> walls;
+    gather_copy_step_walls(world, walls);
     Player sim = player;
     points[0] = sim.pos;
     for (int i = 1; i <= TRAJECTORY_STEPS; ++i) {
         const Vector2 step = player_flight_step(sim, world, false);
-        move_player_copy_step(sim, world, step, true);
+        move_player_copy_step(sim, world, step, true, walls);
         points[static_cast<std::size_t>(i)] = sim.pos;
     }
     return points;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/error.hpp"
+#include "platform/shape_math.hpp"
 
 namespace platform::detail {
 
@@ -46,24 +47,30 @@ void push_vertex(Vector2 screen, Color color, sf::Vector2f uv) {
     state().batch.vertices.emplace_back(sf::Vector2f(screen.x, screen.y), to_sf(color), uv);
 }
 
-void push_screen_triangle(Vector2 a, Vector2 b, Vector2 c, Color color) {
+Fill fill_for(float window_pixels) { return window_pixels >= PLAIN_FILL_AREA ? Fill::plain : Fill::atlas; }
+
+void push_screen_triangle(Vector2 a, Vector2 b, Vector2 c, Color color, Fill fill) {
     const State& s = state();
     const Vector2 corners[3] = {a, b, c};
     if (off_screen(corners)) return;
-    use_texture(s.atlas.get());
+    use_texture(fill == Fill::plain ? nullptr : s.atlas.get());
     push_vertex(a, color, s.white_uv);
     push_vertex(b, color, s.white_uv);
     push_vertex(c, color, s.white_uv);
 }
 
 void push_triangle(Vector2 a, Vector2 b, Vector2 c, Color color) {
-    push_screen_triangle(to_screen(a), to_screen(b), to_screen(c), color);
+    const State& s = state();
+    const Vector2 p[3] = {to_screen(a), to_screen(b), to_screen(c)};
+    push_screen_triangle(p[0], p[1], p[2], color, fill_for(polygon_window_area(p, s.screen_w, s.screen_h)));
 }
 
 void push_quad(Vector2 a, Vector2 b, Vector2 c, Vector2 d, Color color) {
-    const Vector2 sa = to_screen(a), sb = to_screen(b), sc = to_screen(c), sd = to_screen(d);
-    push_screen_triangle(sa, sb, sc, color);
-    push_screen_triangle(sa, sc, sd, color);
+    const State& s = state();
+    const Vector2 p[4] = {to_screen(a), to_screen(b), to_screen(c), to_screen(d)};
+    const Fill fill = fill_for(polygon_window_area(p, s.screen_w, s.screen_h));
+    push_screen_triangle(p[0], p[1], p[2], color, fill);
+    push_screen_triangle(p[0], p[2], p[3], color, fill);
 }
 
 void flush_batch() {

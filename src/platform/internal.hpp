@@ -105,11 +105,17 @@ bool off_screen(const Vector2 (&p)[N]) {
     }
     return left || right || above || below;
 }
+// How a shape's pixels are filled: from the atlas's white square, in one
+// draw call with the sprites around it, or with no texture at all, which the
+// CPU rasteriser fills much faster (see PLAIN_FILL_AREA).
+enum class Fill { atlas, plain };
+// The fill for a shape that covers this many window pixels.
+Fill fill_for(float window_pixels);
 // Triangle given in window pixels.
-void push_screen_triangle(Vector2 a, Vector2 b, Vector2 c, Color color);
-// Triangle given in current units.
+void push_screen_triangle(Vector2 a, Vector2 b, Vector2 c, Color color, Fill fill = Fill::atlas);
+// Triangle given in current units; filled as its size on screen asks.
 void push_triangle(Vector2 a, Vector2 b, Vector2 c, Color color);
-// Quad a-b-c-d given in current units.
+// Quad a-b-c-d given in current units; filled as its size on screen asks.
 void push_quad(Vector2 a, Vector2 b, Vector2 c, Vector2 d, Color color);
 // Draws and empties the batch.
 void flush_batch();

@@ -7,9 +7,11 @@
 // Conventions: positions are window pixels (or world units inside a 2D mode);
 // angles are degrees, 0 along +x, growing clockwise on the y-down screen.
 // Shapes and textures are gathered into one vertex batch; a draw call is made
-// only when the texture changes or the frame ends. The pictures share one
-// texture with the shapes, so only text (a texture per font size) changes it.
-// Geometry wholly outside the window is left out.
+// only when the texture changes, the drawing is submitted or the frame ends.
+// The pictures share one texture with the shapes, so only text (a texture per
+// font size) and shapes wide enough to be filled without a texture (some
+// 20000 square pixels and more on screen) change it. Geometry wholly outside
+// the window is left out.
 #pragma once
 
 #include <cstdint>
@@ -55,6 +57,11 @@ int get_screen_height();
 void begin_drawing();
 // Fills the whole window with the colour.
 void clear_background(Color color);
+// Hands what has been drawn so far to the graphics driver without waiting
+// for it. Mesa's CPU rasteriser then fills those pixels on its own threads
+// while the caller goes on, e.g. with the simulation step; the frame ends no
+// later for it. Costs a draw call when more is drawn after it.
+void submit_drawing();
 // Ends the frame: draws the batch, saves a screenshot when F12 went down this
 // frame, shows the frame, sleeps to the target rate and polls input for the
 // next frame.

@@ -1,10 +1,12 @@
-// Geometry behind the shapes: arc spans, segment counts and turned quads.
+// Geometry behind the shapes: arc spans, segment counts, turned quads and
+// how much of the window a shape can cover.
 // Free of the graphics library so it can be checked without a display.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 
 #include "core/camera_math.hpp"
 #include "core/values.hpp"
@@ -82,6 +84,54 @@ inline std::array<Rectangle, 4> outline_bands(Rectangle r, float thickness) {
         {r.x, r.y + t, t, r.height - 2.0f * t},
         {r.x + r.width - t, r.y + t, t, r.height - 2.0f * t},
     }};
+}
+
+// ---- Coverage -------------------------------------------------------------
+//
+// Mesa's CPU rasteriser fills a pixel several times faster when no texture is
+// sampled, so wide shapes are drawn without the shared atlas; small ones stay
+// with it, beside the sprites, since every change of texture costs a draw
+// call. The break-even was measured with llvmpipe at 1470x980: a draw call
+// (and the change of state it brings) costs about as much as sampling the
+// atlas over some 20000 pixels. Sampling the atlas's white square gives the
+// shape's colour exactly, so either way the pixels are the same.
+inline constexpr float PLAIN_FILL_AREA = 20000.0f;
+
+// Pixels of the window (0..width by 0..height) inside the box x0..x1 by
+// y0..y1; 0 for an empty box or one that is no number.
+inline float window_box_area(float x0, float y0, float x1, float y1, float width, float height) {
+    if (!(x0 <= x1) || !(y0 <= y1)) return 0.0f;
+    const float w = std::fmin(x1, width) - std::fmax(x0, 0.0f);
+    const float h = std::fmin(y1, height) - std::fmax(y0, 0.0f);
+    return w > 0.0f && h > 0.0f ? w * h : 0.0f;
+}
+
+// Window pixels a polygon given in window pixels can cover: its own area,
+// but never more than the part of its bounding box inside the window.
+template <std::size_t N>
+float polygon_window_area(const Vector2 (&p)[N], float width, float height) {
+    float twice = 0.0f;
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (std::size_t i = 0; i < N; ++i) {
+        const Vector2& a = p[i];
+        const Vector2& b = p[(i + 1) % N];
+        twice += a.x * b.y - b.x * a.y;
+        x0 = std::fmin(x0, a.x), x1 = std::fmax(x1, a.x);
+        y0 = std::fmin(y0, a.y), y1 = std::fmax(y1, a.y);
+    }
+    const float own = std::fabs(twice) / 2.0f;
+    const float boxed = window_box_area(x0, y0, x1, y1, width, height);
+    return own < boxed ? own : (std::isnan(own) ? 0.0f : boxed);
+}
+
+// The same for the part of an annulus (radii in window pixels, inner 0 for a
+// sector) spanning `span` degrees about a centre in window pixels.
+inline float ring_window_area(Vector2 centre, float inner_px, float outer_px, float span, float width,
+                              float height) {
+    const float own = 3.1415927f * (outer_px * outer_px - inner_px * inner_px) * std::fmin(span, 360.0f) / 360.0f;
+    const float boxed =
+        window_box_area(centre.x - outer_px, centre.y - outer_px, centre.x + outer_px, centre.y + outer_px, width, height);
+    return own < boxed ? own : (std::isnan(own) ? 0.0f : boxed);
 }
 
 }  // namespace platform

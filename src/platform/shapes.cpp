@@ -103,17 +103,20 @@ void draw_ring(Vector2 center, float inner_radius, float outer_radius, float sta
     const float reach = outer_radius * detail::current_scale();
     const Vector2 box[2] = {{c.x - reach, c.y - reach}, {c.x + reach, c.y + reach}};
     if (detail::off_screen(box)) return;
+    const detail::State& s = detail::state();
+    const float inner_px = filled ? 0.0f : inner_radius * detail::current_scale();
+    const detail::Fill fill = detail::fill_for(ring_window_area(c, inner_px, reach, arc.span, s.screen_w, s.screen_h));
     Vector2 outer_prev = detail::to_screen(on_circle(center, outer_radius, arc.start));
     Vector2 inner_prev = filled ? c : detail::to_screen(on_circle(center, inner_radius, arc.start));
     for (int i = 1; i <= n; ++i) {
         const float a = i == n ? arc.start + arc.span : arc.start + step * static_cast<float>(i);
         const Vector2 outer_next = detail::to_screen(on_circle(center, outer_radius, a));
         if (filled) {
-            detail::push_screen_triangle(c, outer_prev, outer_next, color);
+            detail::push_screen_triangle(c, outer_prev, outer_next, color, fill);
         } else {
             const Vector2 inner_next = detail::to_screen(on_circle(center, inner_radius, a));
-            detail::push_screen_triangle(inner_prev, outer_prev, outer_next, color);
-            detail::push_screen_triangle(inner_prev, outer_next, inner_next, color);
+            detail::push_screen_triangle(inner_prev, outer_prev, outer_next, color, fill);
+            detail::push_screen_triangle(inner_prev, outer_next, inner_next, color, fill);
             inner_prev = inner_next;
         }
         outer_prev = outer_next;

@@ -132,8 +132,10 @@ void init_window(int width, int height, std::string_view title) {
     // Mesa's CPU rasteriser starts a worker per core by default; for frames
     // this small their hand-offs cost more than they save (an idle menu used
     // 11% of a core with eight workers, 7% with two, while a busy frame stays
-    // near 12 ms). A GPU driver ignores the variable, and a value the player
-    // set is kept.
+    // near 12 ms). Four workers fill a crowded room some 3 ms sooner than
+    // two, but an idle menu or level then costs 18% of a core against 13%:
+    // every player would pay that for what only the busiest rooms gain. A GPU
+    // driver ignores the variable, and a value the player set is kept.
     setenv("LP_NUM_THREADS", "2", 0);
     sf::ContextSettings settings;
     settings.antialiasingLevel = software_renderer() ? 0 : 4;
@@ -197,6 +199,11 @@ void clear_background(Color color) {
     // they been drawn at once.
     detail::state().batch.vertices.clear();
     if (is_window_ready()) detail::window().clear(detail::to_sf(color));
+}
+
+void submit_drawing() {
+    detail::flush_batch();
+    if (is_window_ready()) glFlush();
 }
 
 void end_drawing() {

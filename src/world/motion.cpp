@@ -300,6 +300,32 @@ bool move_player_copy_step(Player& copy, const World& world, Vector2 step, bool 
     return r.collided;
 }
 
+void gather_copy_step_walls(const World& world, std::vector<const Entity*>& out) {
+    out.clear();
+    // What test_wall_hit passes over at once stays out.
+    for (const Entity& e : world.entities) {
+        if (kind_tag(e) != EntityKind::Tag::wall) continue;
+        const auto& w = kind_as<Wall>(e);
+        if (w.block_movement || w.deadly) out.push_back(&e);
+    }
+}
+
+bool move_player_copy_step(Player& copy, const World& world, Vector2 step, bool bounce,
+                           std::span<const Entity* const> walls) {
+    const float dt = compute_time_step(world);
+    MoveResult r = move_through_walls({nullptr, copy.pos, copy.vel, step, PLAYER_RADIUS, bounce},
+                                      [&](Vector2 p, Vector2 q, float radius) {
+                                          WallHit h;
+                                          for (const Entity* e : walls)
+                                              test_wall_hit(*e, h, p, q, radius, nullptr, dt);
+                                          return h;
+                                      });
+    copy.pos = r.pos;
+    copy.vel = r.vel;
+    if (r.hazard) take_player_damage(copy);
+    return r.collided;
+}
+
 void apply_gravity(const Gravity& gravity, Vector2 pos, Vector2& vel, float dt) {
     Vector2 accel;
     switch (gravity.tag()) {

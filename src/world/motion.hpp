@@ -4,6 +4,8 @@
 #pragma once
 
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "levelfile/entity.hpp"
 
@@ -47,6 +49,14 @@ MoveResult move_player_step(Player& player, World& world, Vector2 step, bool bou
 // no goal hits, so the World is only read; a deadly wall hurts the copy.
 // True when the copy touched a wall.
 bool move_player_copy_step(Player& copy, const World& world, Vector2 step, bool bounce);
+// The entities such a move can touch (walls that block movement or are
+// deadly), in list order, gathered into `out`: a forecast of many steps
+// gathers them once while the entity list stands still.
+void gather_copy_step_walls(const World& world, std::vector<const Entity*>& out);
+// move_player_copy_step searching only `walls` (from gather_copy_step_walls
+// on the same World, unchanged since): the same result.
+bool move_player_copy_step(Player& copy, const World& world, Vector2 step, bool bounce,
+                           std::span<const Entity* const> walls);
 // Where a circle moving from p to q first comes within radius + margin of the
 // segment a-b (the margin grows as the path grazes the wall).
 std::optional<Vector2> sweep_circle_against_segment(Vector2 p, Vector2 q, float radius, Vector2 a,

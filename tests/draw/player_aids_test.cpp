@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <vector>
 
 #include "draw/entities.hpp"
@@ -10,6 +13,8 @@
 #include "world/entity_queries.hpp"
 #include "world/geometry.hpp"
 #include "world/lookups.hpp"
+#include "world/motion.hpp"
+#include "world/player.hpp"
 #include "world/world_step.hpp"
 
 namespace {
@@ -49,6 +54,43 @@ TEST(TrajectoryPreview, IsThePathTheCraftFliesWhenTheMouseIsLetGo) {
         last_vel = d.world.player.vel;
     }
     EXPECT_GE(bounces, 2) << "the box should have turned the craft round";
+}
+
+// The forecast searches only the walls gathered for it: over crowds of
+// walls of every style (passable ones left out, deadly ones kept, some
+// moving), among other entities, it must fly the very path the search of
+// the whole entity list gives, to the last bit.
+TEST(TrajectoryPreview, GatheredWallsFlyThePathOfTheWholeList) {
+    std::mt19937 rng(20261217);
+    std::uniform_real_distribution<float> near(-900.0f, 900.0f);
+    std::uniform_real_distribution<float> length(-300.0f, 300.0f);
+    std::uniform_real_distribution<float> speed(-1500.0f, 1500.0f);
+    std::uniform_int_distribution<int> style(0, 5);
+    const char* styles[] = {"", ", .deadly = true, .block_movement = false", ", .block_movement = false",
+                            ", .deadly = true", ", .block_orbit = true", ", .block_laser = false"};
+    for (int round = 0; round < 20; ++round) {
+        std::vector<std::string> entities = {spawn_moving(speed(rng), speed(rng))};
+        for (int i = 0; i < 60; ++i) {
+            const float ax = near(rng), ay = near(rng);
+            const float bx = i % 7 == 0 ? ax : ax + length(rng);  // some upright
+            entities.push_back(wall(ax, ay, bx, ay + length(rng), styles[style(rng)]));
+            if (i % 4 == 0) entities.push_back(".coin = .{ .pos = .{ .x = " + std::to_string(ax) + ", .y = 0 } }");
+        }
+        DrawWorld d(level_with(entities));
+        World& world = d.world;
+        for (std::size_t i = 0; i < world.entities.size(); i += 9) world.entities[i].vel = {speed(rng), speed(rng)};
+
+        const auto points = trajectory_points(world.player, world);
+        Player sim = world.player;
+        for (int i = 1; i <= TRAJECTORY_STEPS; ++i) {
+            const Vector2 step = player_flight_step(sim, world, false);
+            move_player_copy_step(sim, world, step, true);
+            const Vector2 got = points[static_cast<std::size_t>(i)];
+            ASSERT_TRUE(std::bit_cast<std::uint64_t>(got) == std::bit_cast<std::uint64_t>(sim.pos))
+                << "round " << round << " step " << i << ": " << got.x << "," << got.y << " want " << sim.pos.x
+                << "," << sim.pos.y;
+        }
+    }
 }
 
 TEST(TrajectoryPreview, HarmOnThePredictedPathChangesOnlyTheCopy) {

@@ -91,3 +91,43 @@ TEST(ShapeMath, OutlineBandsStayInsideWithoutOverlap) {
         for (const Rectangle& b : outline_bands(r, t)) EXPECT_EQ(b.width * b.height, 0);
     }
 }
+
+TEST(ShapeMath, WindowAreaIsTheShapesOwnAreaCutToTheWindow) {
+    constexpr float W = 600, H = 400;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct BoxCase {
+        float x0, y0, x1, y1, want;
+    };
+    const BoxCase boxes[] = {
+        {10, 10, 20, 30, 200},          // inside
+        {-50, -50, 100, 100, 10000},    // over the top-left corner
+        {-1e30f, -1e30f, 1e30f, 1e30f, W * H},
+        {700, 0, 800, 100, 0},          // beside the window
+        {50, 50, 40, 60, 0},            // empty
+        {nan, 0, 100, 100, 0},
+        {-inf, -inf, inf, inf, W * H},
+    };
+    for (const BoxCase& c : boxes) {
+        EXPECT_FLOAT_EQ(window_box_area(c.x0, c.y0, c.x1, c.y1, W, H), c.want)
+            << c.x0 << "," << c.y0 << " " << c.x1 << "," << c.y1;
+    }
+
+    // A triangle counts its own area, not its box's; a thin beam across the
+    // window counts its width times the window's, not the beam's length.
+    const Vector2 triangle[3] = {{0, 0}, {100, 0}, {0, 100}};
+    EXPECT_FLOAT_EQ(polygon_window_area(triangle, W, H), 5000);
+    const Vector2 beam[4] = {{-1e6f, 200}, {1e6f, 200}, {1e6f, 203}, {-1e6f, 203}};
+    EXPECT_FLOAT_EQ(polygon_window_area(beam, W, H), 3 * W);
+    const Vector2 away[4] = {{700, 0}, {900, 0}, {900, 100}, {700, 100}};
+    EXPECT_EQ(polygon_window_area(away, W, H), 0);
+    const Vector2 broken[3] = {{nan, 0}, {100, 0}, {0, 100}};
+    EXPECT_EQ(polygon_window_area(broken, W, H), 0);
+
+    // Rings: the annulus's share of the turn, or the window's part of its box.
+    EXPECT_NEAR(ring_window_area({300, 200}, 0, 10, 360, W, H), 314.159f, 0.01f);
+    EXPECT_NEAR(ring_window_area({300, 200}, 90, 100, 90, W, H), 3.1415927f * 1900 / 4, 0.01f);
+    EXPECT_FLOAT_EQ(ring_window_area({300, 200}, 0, 5000, 360, W, H), W * H);
+    EXPECT_FLOAT_EQ(ring_window_area({-100, 200}, 0, 150, 360, W, H), 50 * 300);
+    EXPECT_EQ(ring_window_area({nan, 200}, 0, 150, 360, W, H), 0);
+}

@@ -16,6 +16,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <unistd.h>
@@ -354,6 +355,31 @@ void check_parts_inside_the_window() {
     expect_pixel(q, 300, 200, BLACK, "nothing else");
 }
 
+// Wide shapes are filled without the atlas, small ones from it: the same
+// colour comes out either way, also where a wide shape reaches past the
+// window, and only the change between the two costs a draw call.
+void check_wide_shapes_fill_alike() {
+    const Color see_through{255, 0, 0, 127};
+    const ScreenPixels p = frame([&] {
+        clear_background(BLUE);
+        draw_circle_v({60, 60}, 20, see_through);                           // small
+        draw_circle_v({420, 200}, 170, see_through);                        // wide
+        draw_circle_sector({-100, 330}, 300, -20, 20, 0, see_through);      // wide, reaching past the left edge
+        draw_rectangle_rec({100, 10, 8, 8}, see_through);                   // small
+        draw_line_ex({-100000, 120}, {100000, 120}, 9, see_through);        // a beam: long but thin
+    });
+    check(get_draw_call_count() == 3, "small, wide, small in three draw calls, got " +
+                                          std::to_string(get_draw_call_count()));
+    const Color small = p.at(60, 60);
+    check(small.r > 100 && small.b > 100, "a translucent disc over blue");
+    for (const auto& [x, y, what] : {std::tuple{420, 220, "wide disc"}, {100, 330, "wide sector"},
+                                     {104, 14, "small square"}, {20, 120, "beam"}}) {
+        const Color got = p.at(x, y);
+        check(got.r == small.r && got.g == small.g && got.b == small.b,
+              std::string(what) + " has the small disc's colour exactly");
+    }
+}
+
 void check_window_size() {
     check(get_monitor_width() == 1920 && get_monitor_height() == 1080, "monitor is the 1920x1080 screen");
     set_window_size(500, 350);
@@ -383,6 +409,7 @@ int run_pixels(const std::string& font_path) {
     check_text(font_path);
     check_batching(font_path);
     check_parts_inside_the_window();
+    check_wide_shapes_fill_alike();
     check_window_size();
     std::filesystem::remove_all(folder);
     close_window();
