@@ -18,6 +18,11 @@ static void remove_name(World& world, const std::string& name) {
     if (!e) return;
     e->dead = true;
     std::uint16_t id = e->id;
+    const EntityIndex& index = world.entity_index;
+    if (index.usable(world)) {
+        for (std::uint32_t i : index.children(world, id)) world.entities[i].dead = true;
+        return;
+    }
     for (auto& other : world.entities) {
         if (other.parent_id && *other.parent_id == id) other.dead = true;
     }
@@ -35,13 +40,19 @@ static void change_wall(World& world, const ChangeWallAction& a) {
 }
 
 static void reverse_rotating_laser(World& world, const std::string& name) {
-    for (auto& e : world.entities) {
-        if (!e.name || *e.name != name) continue;
+    auto reverse = [&](Entity& e) {
+        if (!e.name || *e.name != name) return;
         // Only rotating lasers have a turning direction to reverse.
-        if (kind_tag(e) != EntityKind::Tag::rotating_laser) continue;
+        if (kind_tag(e) != EntityKind::Tag::rotating_laser) return;
         auto& r = kind_as<RotatingLaser>(e);
         r.angle_vel = -r.angle_vel;
+    };
+    const EntityIndex& index = world.entity_index;
+    if (index.usable(world)) {
+        for (std::uint32_t i : index.named(world, name)) reverse(world.entities[i]);
+        return;
     }
+    for (auto& e : world.entities) reverse(e);
 }
 
 void run_action(const Action& action, World& world) {

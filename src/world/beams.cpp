@@ -110,9 +110,9 @@ void sweep_beam(World& world, Vector2 origin, float angle_after, float angle_bef
     BeamSweep s = beam_sweep(origin, laser_end_point(world, origin, angle_before), angle_after, angle_before);
     Player& craft = world.player;
     if (beam_hits(world, s, craft.pos, craft.prev_pos, PLAYER_RADIUS)) take_player_damage(craft);
-    const WallGrid& grid = world.wall_grid;
-    if (grid.usable(world, compute_time_step(world))) {
-        for (std::uint32_t i : grid.enemies()) hit_enemy(world, s, world.entities[i]);
+    const EntityIndex& index = world.entity_index;
+    if (index.usable(world)) {
+        for (std::uint32_t i : index.enemies()) hit_enemy(world, s, world.entities[i]);
     } else {
         for (Entity& other : world.entities) hit_enemy(world, s, other);
     }

@@ -34,15 +34,21 @@ void update_belt(Entity& e, World& world) {
     if (!(belt.spacing > 0.0f)) return;
     float length = distance(belt.a, belt.b);
     int carried = 0;
-    for (auto& item : world.entities) {
-        if (item.parent_id != e.id) continue;
+    auto carry = [&](Entity& item) {
+        if (item.parent_id != e.id) return;
         auto point = belt_item_point(item);
-        if (!point) continue;
+        if (!point) return;
         if (length <= distance(*point, belt.a)) {
             item.dead = true;
         } else if (!item.dead) {
             ++carried;
         }
+    };
+    const EntityIndex& index = world.entity_index;
+    if (index.usable(world)) {
+        for (std::uint32_t i : index.children(world, e.id)) carry(world.entities[i]);
+    } else {
+        for (auto& item : world.entities) carry(item);
     }
     belt.offset = belt_phase(belt.offset, belt.spacing) + belt.speed * compute_time_step(world);
     if (belt.offset >= belt.spacing) {
@@ -82,8 +88,13 @@ void update_titan_game(Entity& e, World& world) {
     count_goal_hits(game, e, world);
     game.time_left -= compute_time_step(world);
     if (!(game.time_left <= 0.0f)) return;
-    for (auto& other : world.entities) {
-        if (other.parent_id == e.id) other.dead = true;
+    const EntityIndex& index = world.entity_index;
+    if (index.usable(world)) {
+        for (std::uint32_t i : index.children(world, e.id)) world.entities[i].dead = true;
+    } else {
+        for (auto& other : world.entities) {
+            if (other.parent_id == e.id) other.dead = true;
+        }
     }
     set_walls_goal_value(game, world, 0);
     if (game.score > 15) {

@@ -58,15 +58,37 @@ void update_bomb(Entity& e, World& world) {
     if (distance(b.pos, world.player.pos) <= b.explosion_radius + PLAYER_RADIUS) {
         take_player_damage(world.player);
     }
-    for (Entity& other : world.entities) {
+    auto blast = [&](Entity& other) {
         const bool is_silica = other.name && *other.name == "Silica";
         const bool is_anchor = b.destroy_anchor && kind_tag(other) == K::anchor;
-        if (!is_silica && !is_anchor) continue;
+        if (!is_silica && !is_anchor) return;
         auto pos = entity_position(other);
-        if (!pos) continue;
+        if (!pos) return;
         const float d = distance(b.pos, *pos);
         if (is_silica && d < b.explosion_radius + entity_radius(other).value_or(0.0f)) hurt_entity(other);
         if (is_anchor && d < b.explosion_radius + ANCHOR_RADIUS) other.dead = true;
+    };
+    const EntityIndex& index = world.entity_index;
+    if (index.usable(world)) {
+        // Only those named Silica and, for an anchor-breaking bomb, the
+        // anchors in reach can be touched.
+        std::span<const std::uint32_t> silica = index.named(world, "Silica");
+        std::span<const std::uint32_t> anchors;
+        if (b.destroy_anchor) anchors = index.anchors_near(b.pos, b.explosion_radius + ANCHOR_RADIUS);
+        // Both in list order, merged; one entity can be in both.
+        std::size_t s = 0, a = 0;
+        while (s < silica.size() || a < anchors.size()) {
+            std::uint32_t next;
+            if (a == anchors.size() || (s < silica.size() && silica[s] <= anchors[a])) {
+                next = silica[s++];
+                if (a < anchors.size() && anchors[a] == next) ++a;
+            } else {
+                next = anchors[a++];
+            }
+            blast(world.entities[next]);
+        }
+    } else {
+        for (Entity& other : world.entities) blast(other);
     }
     b.duration -= dt;
     if (b.duration <= 0.0f) e.dead = true;
@@ -89,6 +111,8 @@ void spawn_explosion_trap_gates(const ExplosionTrap& trap, const Entity& trap_en
 }
 
 static bool has_child(const World& world, std::uint16_t parent) {
+    const EntityIndex& index = world.entity_index;
+    if (index.usable(world)) return !index.children(world, parent).empty();
     for (const Entity& e : world.entities) {
         if (e.parent_id == parent) return true;
     }
@@ -98,12 +122,18 @@ static bool has_child(const World& world, std::uint16_t parent) {
 // One frame of the trap's blast: the craft and every enemy in reach.
 static void explosion_blast(Vector2 centre, float radius, World& world) {
     if (distance(centre, world.player.pos) < radius + PLAYER_RADIUS) take_player_damage(world.player);
-    for (Entity& other : world.entities) {
-        if (!is_enemy_kind(other)) continue;
+    auto hurt = [&](Entity& other) {
+        if (!is_enemy_kind(other)) return;
         auto pos = entity_position(other);
-        if (!pos) continue;
+        if (!pos) return;
         if (distance(centre, *pos) < radius + entity_radius(other).value_or(0.0f)) hurt_entity(other);
+    };
+    const EntityIndex& index = world.entity_index;
+    if (index.usable(world)) {
+        for (std::uint32_t i : index.enemies_near(centre, radius + MAX_ENEMY_REACH)) hurt(world.entities[i]);
+        return;
     }
+    for (Entity& other : world.entities) hurt(other);
 }
 
 void update_explosion_trap(Entity& e, World& world) {

@@ -128,13 +128,19 @@ void update_gamma(Entity& e, World& world) {
 static const Entity* nearest_anchor(const Alpha& alpha, const World& world) {
     const Entity* best = nullptr;
     float best_d = std::numeric_limits<float>::infinity();
-    for (const Entity& e : world.entities) {
-        if (kind_tag(e) != K::anchor) continue;
+    auto consider = [&](const Entity& e) {
+        if (kind_tag(e) != K::anchor) return;
         const float d = distance_sq(kind_as<Anchor>(e).pos, alpha.pos);
         if (d < best_d) {
             best_d = d;
             best = &e;
         }
+    };
+    const EntityIndex& index = world.entity_index;
+    if (index.usable(world)) {
+        for (std::uint32_t i : index.anchors()) consider(world.entities[i]);
+    } else {
+        for (const Entity& e : world.entities) consider(e);
     }
     return best;
 }

@@ -6,7 +6,6 @@
 
 #include "world/entity_queries.hpp"
 #include "world/geometry.hpp"
-#include "world/lookups.hpp"
 #include "world/motion.hpp"
 #include "world/world.hpp"
 
@@ -234,13 +233,8 @@ void WallGrid::begin_pass(const World& world) {
     // stand in the same places: most levels' walls never move.
     bool same_walls = still_valid_;
     std::size_t ordinal = 0;
-    targets_.clear();
-    enemies_.clear();
     for (std::size_t i = 0; i < world.entities.size(); ++i) {
         const Entity& e = world.entities[i];
-        bool enemy = is_enemy_kind(e);
-        if (enemy) enemies_.push_back(static_cast<std::uint32_t>(i));
-        if (enemy || kind_tag(e) == EntityKind::Tag::npc) targets_.push_back(static_cast<std::uint32_t>(i));
         if (kind_tag(e) != EntityKind::Tag::wall) continue;
         const auto& w = kind_as<Wall>(e);
         Vector2 off = wall_step(e, dt_);

@@ -93,12 +93,6 @@ public:
     bool still(std::size_t ordinal) const { return !moving_flag_[ordinal]; }
     float still_angle(std::size_t ordinal) const { return wall_angles_[ordinal]; }
 
-    // The npcs and enemies of the list, in list order: what beams hurt. A
-    // pass changes no entity's kind, so the list holds while the grid does.
-    const std::vector<std::uint32_t>& beam_targets() const { return targets_; }
-    // The enemies alone, in list order.
-    const std::vector<std::uint32_t>& enemies() const { return enemies_; }
-
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
 private:
@@ -141,8 +135,6 @@ private:
     // Each column's walls whatever the row, for searches whose y is unbounded.
     std::vector<std::uint64_t> still_columns_;
     std::vector<std::uint64_t> moving_columns_;
-    std::vector<std::uint32_t> targets_;
-    std::vector<std::uint32_t> enemies_;
     bool any_moving_ = false;
     double move_x_ = 0.0, move_y_ = 0.0;  // largest shift of a moving wall this pass
     std::vector<ReachBox> reach_;  // per wall, reused between passes

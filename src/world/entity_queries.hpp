@@ -23,6 +23,9 @@ Vector2* entity_pos_ptr(Entity& e);
 // The chaser's previous position, or null for every other kind.
 Vector2* entity_prev_pos_ptr(Entity& e);
 std::optional<float> entity_radius(const Entity& e);
+// No enemy kind's radius, nor half the side of its square, is larger: what
+// reaches an enemy reaches it within this much of its position.
+inline constexpr float MAX_ENEMY_REACH = 216.0f;
 float entity_mass(const Entity& e);
 bool is_orbitable(const Entity& e);
 float entity_deceleration(const Entity& e);

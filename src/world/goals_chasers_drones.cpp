@@ -15,12 +15,21 @@ static constexpr float CHASER_REACH = 500.0f;
 static constexpr float DRONE_SPEED = 450.0f;
 static constexpr float DRONE_REACH = 250.0f;
 
+static bool is_goal_of(const Entity& e, const Entity& generator) {
+    auto k = kind_tag(e);
+    return (k == EntityKind::Tag::coin || k == EntityKind::Tag::gate) && e.parent_id == generator.id;
+}
+
 static bool has_goal_out(const Entity& generator, const World& world) {
-    for (const auto& e : world.entities) {
-        auto k = kind_tag(e);
-        if ((k == EntityKind::Tag::coin || k == EntityKind::Tag::gate) && e.parent_id == generator.id) {
-            return true;
+    const EntityIndex& index = world.entity_index;
+    if (index.usable(world)) {
+        for (std::uint32_t i : index.children(world, generator.id)) {
+            if (is_goal_of(world.entities[i], generator)) return true;
         }
+        return false;
+    }
+    for (const auto& e : world.entities) {
+        if (is_goal_of(e, generator)) return true;
     }
     return false;
 }
@@ -86,12 +95,18 @@ void update_chaser(Entity& e, World& world) {
     Vector2 target = heading ? c.path[c.path_i] : c.pos;
     if (heading) c.pos = vec_move_towards(c.pos, target, CHASER_SPEED * dt);
     if (distance(c.pos, world.player.pos) < CHASER_REACH + PLAYER_RADIUS) take_player_damage(world.player);
-    for (auto& other : world.entities) {
-        if (!is_enemy_kind(other)) continue;
+    auto crush = [&](Entity& other) {
+        if (!is_enemy_kind(other)) return;
         auto pos = entity_position(other);
         if (pos && distance(c.pos, *pos) < CHASER_REACH + entity_radius(other).value_or(0.0f)) {
             other.dead = true;
         }
+    };
+    const EntityIndex& index = world.entity_index;
+    if (index.usable(world)) {
+        for (std::uint32_t i : index.enemies_near(c.pos, CHASER_REACH + MAX_ENEMY_REACH)) crush(world.entities[i]);
+    } else {
+        for (auto& other : world.entities) crush(other);
     }
     if (heading && c.pos == target && (c.path_i + 1 < c.path.size() || c.loop)) {
         c.path_i = (c.path_i + 1) % c.path.size();

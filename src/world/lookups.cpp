@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string>
+#include <utility>
 
 #include "core/error.hpp"
 #include "world/world.hpp"
@@ -14,12 +15,19 @@ static auto* find_by_name(EntityList& entities, std::string_view name) {
     return static_cast<decltype(&entities[0])>(nullptr);
 }
 
-Entity* find_entity_by_name(World& world, std::string_view name) {
+const Entity* find_entity_by_name(const World& world, std::string_view name) {
+    const EntityIndex& index = world.entity_index;
+    if (index.usable(world)) {
+        std::span<const std::uint32_t> named = index.named(world, name);
+        return named.empty() ? nullptr : &world.entities[named.front()];
+    }
     return find_by_name(world.entities, name);
 }
 
-const Entity* find_entity_by_name(const World& world, std::string_view name) {
-    return find_by_name(world.entities, name);
+Entity* find_entity_by_name(World& world, std::string_view name) {
+    const Entity* found = find_entity_by_name(std::as_const(world), name);
+    if (!found) return nullptr;
+    return &world.entities[static_cast<std::size_t>(found - world.entities.data())];
 }
 
 bool is_enemy_kind(const Entity& e) {

@@ -138,7 +138,10 @@ static bool test_wall_hit(E& e, WallHit& h, Vector2 p, Vector2 q, float radius, 
         h.contact = vec_add(*c, off);
     }
     if constexpr (!std::is_const_v<E>) {
-        if (mover_entity) count_wall_goal_hit(e, *mover_entity);
+        if (mover_entity) {
+            count_wall_goal_hit(e, *mover_entity);
+            if (w.titan_game_value != 0) h.counted_goal = true;
+        }
     }
     return w.block_movement;
 }
@@ -191,6 +194,29 @@ Mover reflect_off_wall(const Mover& mover, const WallHit& hit) {
 
 // The move of a mover through the walls; `search` is the contact search,
 // first_wall_hit for the World's own movers.
+namespace {
+
+// What a bounce starts from, bit for bit. Within one move the walls stand
+// still, so the next search and bounce follow from it alone. Plain words
+// without initialisers: every move sets up an array of them, and clearing it
+// cost more than the bounces of most moves.
+struct BounceState {
+    std::uint64_t pos, step, vel;
+    bool counted_goal;  // the search from this state counted a goal hit
+};
+
+std::uint64_t bits(Vector2 v) { return std::bit_cast<std::uint64_t>(v); }
+
+bool same_state(const BounceState& a, const Mover& m) {
+    return a.pos == bits(m.pos) && a.step == bits(m.step) && a.vel == bits(m.vel);
+}
+
+// The longest repetition looked for: a mover wedged between two walls
+// bounces back and forth between them.
+constexpr int MAX_CYCLE = 4;
+
+}  // namespace
+
 template <class Search>
 static MoveResult move_through_walls(Mover mover, Search search) {
     MoveResult r;
@@ -198,13 +224,32 @@ static MoveResult move_through_walls(Mover mover, Search search) {
     // position it touches; such a mover stays where it is.
     if (!is_finite(mover.vel)) mover.vel = {0.0f, 0.0f};
     if (!is_finite(mover.step)) mover.step = {0.0f, 0.0f};
+    BounceState seen[MAX_BOUNCES_PER_MOVE + 1];
+    bool skipped = false;  // the states skipped over were never recorded
     for (int bounces = 0;; ++bounces) {
+        // A mover held between walls soon repeats a state bit for bit, and
+        // from then on repeats the bounces in between for ever: the bounces
+        // up to the limit are whole rounds of them, which end where they
+        // start. They are skipped, unless they counted goal hits, which each
+        // round would count again. Whatever they touched last was touched
+        // in the round just made, so the hazard found so far stands.
+        for (int period = 1; !skipped && period <= MAX_CYCLE && period <= bounces; ++period) {
+            if (!same_state(seen[bounces - period], mover)) continue;
+            bool counted = false;
+            for (int k = bounces - period; k < bounces; ++k) counted = counted || seen[k].counted_goal;
+            if (!counted) {
+                bounces += period * ((MAX_BOUNCES_PER_MOVE - bounces) / period);
+                skipped = true;
+            }
+            break;
+        }
         if (vec_length_sq(mover.step) <= MIN_STEP_SQ) break;
         Vector2 target = vec_add(mover.pos, mover.step);
         // A step that would carry the mover past the largest float ends the
         // move where it is: an infinite position turns into NaN downstream.
         if (!is_finite(target)) break;
         WallHit h = search(mover.pos, target, mover.radius);
+        seen[bounces] = {bits(mover.pos), bits(mover.step), bits(mover.vel), h.counted_goal};
         if (h.hazard) r.hazard = h.hazard;
         if (!h.hit) {
             mover.pos = target;

@@ -39,6 +39,8 @@ struct WallHit {
     Vector2 wall_b{};
     Vector2 contact{};
     bool hit = false;
+    // The search touched a wall of the titan game and counted the mover on it.
+    bool counted_goal = false;
 };
 
 MoveResult move_with_collisions(World& world, Mover mover);

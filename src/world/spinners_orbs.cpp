@@ -81,12 +81,19 @@ void update_electro_orb(Entity& e, World& world) {
     if (orb.safe_time > 0.0f) return;
     if (distance(world.player.pos, orb.pos) < ORB_REACH + PLAYER_RADIUS) take_player_damage(world.player);
     // Every enemy in reach is struck in the same frame; bombs shrug orbs off.
-    for (Entity& other : world.entities) {
-        if (!is_enemy_kind(other) || kind_tag(other) == K::bomb) continue;
-        if (!orb_reaches(orb.pos, other)) continue;
+    auto strike = [&](Entity& other) {
+        if (!is_enemy_kind(other) || kind_tag(other) == K::bomb) return;
+        if (!orb_reaches(orb.pos, other)) return;
         hurt_entity(other);
         e.dead = true;
+    };
+    const EntityIndex& index = world.entity_index;
+    if (index.usable(world)) {
+        // No enemy reaches farther from its position than beta's square.
+        for (std::uint32_t i : index.enemies_near(orb.pos, ORB_REACH + MAX_ENEMY_REACH)) strike(world.entities[i]);
+        return;
     }
+    for (Entity& other : world.entities) strike(other);
 }
 
 void update_electro_orb_shooter(Entity& e, World& world) {

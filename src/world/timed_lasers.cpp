@@ -125,9 +125,9 @@ void update_interval_laser(Entity& e, World& world) {
             hurt_entity(other);
         }
     };
-    const WallGrid& grid = world.wall_grid;
-    if (grid.usable(world, dt)) {
-        for (std::uint32_t i : grid.beam_targets()) hit(world.entities[i]);
+    const EntityIndex& index = world.entity_index;
+    if (index.usable(world)) {
+        for (std::uint32_t i : index.beam_targets()) hit(world.entities[i]);
     } else {
         for (Entity& other : world.entities) hit(other);
     }

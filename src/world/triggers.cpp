@@ -45,19 +45,33 @@ bool eval_condition(const Condition& c, const World& world) {
         }
         case C::no_goals: {
             const auto& rect = union_field<NoGoalsCondition>(c).rect;
-            for (const auto& e : world.entities) {
-                if (!is_goal(e)) continue;
-                if (!rect) return false;
+            // A goal in the rectangle (anywhere, without one) counts.
+            auto counts = [&](const Entity& e) {
+                if (!is_goal(e)) return false;
+                if (!rect) return true;
                 auto er = entity_rect(e);
-                if (er && rects_overlap(*er, *rect)) return false;
+                return er && rects_overlap(*er, *rect);
+            };
+            const EntityIndex& index = world.entity_index;
+            if (index.usable(world)) {
+                for (std::uint32_t i : index.goals()) {
+                    if (counts(world.entities[i])) return false;
+                }
+                return true;
+            }
+            for (const auto& e : world.entities) {
+                if (counts(e)) return false;
             }
             return true;
         }
-        case C::no_enemies:
+        case C::no_enemies: {
+            const EntityIndex& index = world.entity_index;
+            if (index.usable(world)) return index.enemies().empty();
             for (const auto& e : world.entities) {
                 if (is_enemy_kind(e)) return false;
             }
             return true;
+        }
         case C::wall: {
             const auto& w = union_field<WallCondition>(c);
             const Entity* e = find_entity_by_name(world, w.name);

@@ -16,6 +16,7 @@
 #include "save/save.hpp"
 #include "world/broad_phase.hpp"
 #include "world/camera_state.hpp"
+#include "world/entity_index.hpp"
 #include "world/input.hpp"
 #include "world/rng.hpp"
 #include "world/script_runner.hpp"
@@ -100,6 +101,8 @@ struct World {
     WorldServices services;
     // The wall searches' broad phase, laid out for each entity pass.
     WallGrid wall_grid;
+    // The other entities' lists, buckets and names, laid out for each pass.
+    EntityIndex entity_index;
     [[no_unique_address]] MoveOnly move_only;
 };
 

@@ -11,11 +11,17 @@ void update_world_bodies(World& world) {
         // The walls' grid holds from the craft's move to the last entity's
         // update: the list changes only in the spawn step.
         WallPassScope walls(world);
+        EntityPassScope index(world);
         update_player(world);
         // Entities queued during the pass wait for the spawn step, so the list
         // keeps its size and its storage until then.
         std::size_t count = world.entities.size();
-        for (std::size_t i = 0; i < count; ++i) update_entity(world.entities[i], world);
+        for (std::size_t i = 0; i < count; ++i) {
+            // An entity moves only in its own update: the index follows it.
+            world.entity_index.updating(i);
+            update_entity(world.entities[i], world);
+            world.entity_index.updated(i, world);
+        }
     }
     if (world.player.health == 0) world.outcome = Outcome::defeat;
     spawn_queued_entities(world);
