@@ -19,6 +19,10 @@
 
 #include "levelfile/level_file.hpp"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #ifdef TETHRANE_HAVE_RAPIDJSON
 #include <rapidjson/document.h>
 #endif
@@ -236,6 +240,16 @@ int main(int argc, char** argv) {
         std::printf("%zu entities\n", level.entities.size());
         return 0;
     }
+#ifdef __GLIBC__
+    // glibc hands large blocks back to the system after each free until a
+    // large enough block has been freed once; which benchmarks ran before
+    // then decided whether a reader paid page faults on every read (RapidJSON
+    // ran half again as fast after the full reader's benchmarks). A heap that
+    // keeps its memory between reads, as the game's does after its first
+    // load, measures every reader the same whatever the filter.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+#endif
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

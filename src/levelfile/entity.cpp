@@ -3,7 +3,7 @@
 #include "levelfile/reader.hpp"
 #include "levelfile/reader_extras.hpp"
 
-EntityKind read_entity_kind(ReadContext& ctx, Value v) {
+void read_entity_kind(ReadContext& ctx, Value v, EntityKind& out) {
     // Every kind carries a record, so a bare `.coin` is "expected union".
     static const UnionSchema<EntityKind> schema{
         named_tag<EntityKind, 0>(read_group),
@@ -47,7 +47,7 @@ EntityKind read_entity_kind(ReadContext& ctx, Value v) {
         named_tag<EntityKind, 38>(read_asteroid),
         named_tag<EntityKind, 39>(read_vel_normalizer),
     };
-    return read_union(ctx, v, schema);
+    read_union_into(ctx, v, schema, out);
 }
 
 Entity read_entity(ReadContext& ctx, Value v) {
@@ -55,7 +55,8 @@ Entity read_entity(ReadContext& ctx, Value v) {
         defaulted("id", &Entity::id, read_u16),
         defaulted("parent_id", &Entity::parent_id, read_optional<read_u16>),
         defaulted("name", &Entity::name, read_optional<read_string>),
-        required("kind", &Entity::kind, read_entity_kind),
+        field<Entity>("kind", required_field,
+                      [](ReadContext& c, Value kind, Entity& e) { read_entity_kind(c, kind, e.kind); }),
         defaulted("vel", &Entity::vel, read_vector2),
         defaulted("invincible", &Entity::invincible, read_bool),
         defaulted("dead", &Entity::dead, read_bool),

@@ -177,5 +177,6 @@ class Value;
 
 // One entity of a level file, of a group's contents or of a `spawn` action.
 Entity read_entity(ReadContext& ctx, Value v);
-// The `kind` of an entity: a one-field struct literal naming the kind's tag.
-EntityKind read_entity_kind(ReadContext& ctx, Value v);
+// The `kind` of an entity: a one-field struct literal naming the kind's tag,
+// read into the entity's own kind.
+void read_entity_kind(ReadContext& ctx, Value v, EntityKind& out);

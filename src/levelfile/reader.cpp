@@ -1,9 +1,11 @@
 #include "levelfile/reader.hpp"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <new>
 #include <unistd.h>
 
 #include "levelfile/notation_lexer.hpp"
@@ -294,6 +296,81 @@ void check_array_length(ReadContext& ctx, Value v, std::size_t n) {
     }
 }
 
+// ---- records -----------------------------------------------------------------
+
+namespace {
+
+// The member of type T at `offset` bytes into the record at `record`.
+template <class T>
+T& member_at(void* record, std::uint32_t offset) {
+    return *std::launder(reinterpret_cast<T*>(static_cast<std::byte*>(record) + offset));
+}
+
+// `.{ .x = 1, .y = 2 }` (or y first): what the model record's schema reads,
+// without a name lookup for the commonest record of a level.
+void read_vector2_direct(TextCursor& cursor, Vector2& out) {
+    if (cursor.plain_vector2(out.x, out.y)) return;
+    cursor.open_braces();
+    bool x = false;
+    bool y = false;
+    std::string_view name;
+    while (cursor.next_field(name)) {
+        if (name.size() != 1) TextCursor::refuse();
+        if (name[0] == 'x' && !x) {
+            out.x = cursor.f32();
+            x = true;
+        } else if (name[0] == 'y' && !y) {
+            out.y = cursor.f32();
+            y = true;
+        } else {
+            TextCursor::refuse();
+        }
+        cursor.end_item();
+    }
+    if (!x || !y) TextCursor::refuse();
+}
+
+}  // namespace
+
+FieldSet read_record_direct(ReadContext& ctx, Value v, const DirectRecord& shape, const void* schema, void* record) {
+    TextCursor& cursor = *ctx.cursor();
+    FieldSet written;
+    cursor.open_braces();
+    std::string_view name;
+    std::size_t expected = 0;
+    bool matched = false;
+    while (cursor.next_field(name, expected < shape.names.size() ? shape.names[expected] : std::string_view(),
+                             matched)) {
+        const int found = matched ? static_cast<int>(expected) : shape.names.find(name);
+        if (found < 0) TextCursor::refuse();
+        const auto i = static_cast<std::size_t>(found);
+        // A repeated name is for the full reader to report.
+        if (written[i]) TextCursor::refuse();
+        written[i] = true;
+        expected = i + 1;
+        const DirectRecord::Slot& slot = shape.slots[i];
+        switch (slot.store) {
+            case DirectStore::f32: member_at<float>(record, slot.offset) = cursor.f32(); break;
+            case DirectStore::flag: member_at<bool>(record, slot.offset) = cursor.boolean(); break;
+            case DirectStore::vector2: read_vector2_direct(cursor, member_at<Vector2>(record, slot.offset)); break;
+            case DirectStore::text: read_string_into(ctx, v, member_at<std::string>(record, slot.offset)); break;
+            case DirectStore::optional_text: {
+                auto& text = member_at<std::optional<std::string>>(record, slot.offset);
+                if (cursor.take_null()) {
+                    text.reset();
+                } else {
+                    read_string_into(ctx, v, text.emplace());
+                }
+                break;
+            }
+            case DirectStore::other: slot.read(schema, i, ctx, v, record); break;
+        }
+        cursor.end_item();
+    }
+    if ((shape.required & ~written).any()) TextCursor::refuse();
+    return written;
+}
+
 // ---- the model record -----------------------------------------------------------
 
 const RecordSchema<Vector2>& vector2_schema() {
@@ -304,7 +381,14 @@ const RecordSchema<Vector2>& vector2_schema() {
     return schema;
 }
 
-Vector2 read_vector2(ReadContext& ctx, Value v) { return read_record(ctx, v, vector2_schema()); }
+Vector2 read_vector2(ReadContext& ctx, Value v) {
+    if (TextCursor* cursor = ctx.cursor()) {
+        Vector2 out;
+        read_vector2_direct(*cursor, out);
+        return out;
+    }
+    return read_record(ctx, v, vector2_schema());
+}
 
 std::optional<Vector2> read_optional_vector2(ReadContext& ctx, Value v) { return read_optional<read_vector2>(ctx, v); }
 

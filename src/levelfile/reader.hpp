@@ -50,6 +50,7 @@
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -141,12 +142,6 @@ public:
     explicit NameTable(std::vector<std::string_view> names);
     // Declaration index of a name (exact, case-sensitive), or -1.
     int find(std::string_view name) const;
-    // The same, trying `expected` first: fields are mostly written in the
-    // order they are declared.
-    int find(std::string_view name, std::size_t expected) const {
-        if (expected < names_.size() && same_name(names_[expected], name)) return static_cast<int>(expected);
-        return find(name);
-    }
     std::size_t size() const { return names_.size(); }
     std::string_view operator[](std::size_t i) const { return names_[i]; }
     const std::string& note() const { return note_; }
@@ -156,25 +151,8 @@ private:
         return name.size() * 31 + static_cast<unsigned char>(name.front()) * 7 +
                static_cast<unsigned char>(name.back()) + static_cast<unsigned char>(name[name.size() / 2]) * 3;
     }
-    // Names are short, so two overlapping loads from each end compare a
-    // whole name of up to 16 bytes without a call to memcmp or a loop.
     static bool same_name(std::string_view a, std::string_view b) {
-        const std::size_t n = a.size();
-        if (n != b.size()) return false;
-        const char* x = a.data();
-        const char* y = b.data();
-        if (n >= 8 && n <= 16) return load<std::uint64_t>(x) == load<std::uint64_t>(y) &&
-                                      load<std::uint64_t>(x + n - 8) == load<std::uint64_t>(y + n - 8);
-        if (n >= 4 && n < 8) return load<std::uint32_t>(x) == load<std::uint32_t>(y) &&
-                                    load<std::uint32_t>(x + n - 4) == load<std::uint32_t>(y + n - 4);
-        if (n > 0 && n < 4) return x[0] == y[0] && x[n / 2] == y[n / 2] && x[n - 1] == y[n - 1];
-        return a == b;
-    }
-    template <class T>
-    static T load(const char* p) {
-        T v;
-        std::memcpy(&v, p, sizeof v);
-        return v;
+        return a.size() == b.size() && same_name_bytes(a.data(), b.data(), a.size());
     }
     std::vector<std::string_view> names_;
     std::string note_;
@@ -198,38 +176,55 @@ template <auto Reader>
 std::optional<std::remove_cvref_t<decltype(Reader(std::declval<ReadContext&>(), std::declval<Value>()))>> read_optional(
     ReadContext& ctx, Value v);
 
+inline constexpr std::size_t max_record_fields = 128;
+using FieldSet = std::bitset<max_record_fields>;
+
+// How the direct reader stores a field's value. The commonest fields (a
+// number, a flag, a position, a name) go straight into their member; the
+// rest through the field's own reader.
+enum class DirectStore : std::uint8_t { f32, flag, vector2, text, optional_text, other };
+
 template <class R>
 struct Field {
     std::string_view name;
     bool required = true;
     std::function<void(ReadContext&, Value, R&)> read;
     std::function<void(R&)> set_default;  // empty: keep the member's initializer
-    // The commonest fields (a number, a flag, a position, a name) are read
-    // in place by the direct reader instead of through `read`; set when the
-    // field is a member read by read_f32, read_bool, read_vector2, read_string
-    // or read_optional<read_string>.
-    float R::*f32 = nullptr;
-    bool R::*flag = nullptr;
-    Vector2 R::*vector2 = nullptr;
-    std::string R::*text = nullptr;
-    std::optional<std::string> R::*optional_text = nullptr;
+    // Set to a store of its own when the field is a member read by read_f32,
+    // read_bool, read_vector2, read_string or read_optional<read_string>;
+    // `offset` is then where the member lies in the record.
+    DirectStore store = DirectStore::other;
+    std::uint32_t offset = 0;
 };
+
+// Where `member` lies in a record of type R, in bytes, measured on a record.
+template <class R, class M>
+std::uint32_t member_offset(M R::*member) {
+    const R probe{};
+    return static_cast<std::uint32_t>(reinterpret_cast<const char*>(std::addressof(probe.*member)) -
+                                      reinterpret_cast<const char*>(std::addressof(probe)));
+}
 
 template <class R, class M, class F>
 Field<R> member_field(std::string_view name, bool is_required, M R::*member, F reader) {
     Field<R> f{name, is_required, [member, reader](ReadContext& c, Value v, R& r) { r.*member = reader(c, v); }, {}};
     using Plain = M (*)(ReadContext&, Value);
     if constexpr (std::is_same_v<F, Plain>) {
+        auto store = DirectStore::other;
         if constexpr (std::is_same_v<M, float>) {
-            if (reader == &read_f32) f.f32 = member;
+            if (reader == &read_f32) store = DirectStore::f32;
         } else if constexpr (std::is_same_v<M, bool>) {
-            if (reader == &read_bool) f.flag = member;
+            if (reader == &read_bool) store = DirectStore::flag;
         } else if constexpr (std::is_same_v<M, Vector2>) {
-            if (reader == &read_vector2) f.vector2 = member;
+            if (reader == &read_vector2) store = DirectStore::vector2;
         } else if constexpr (std::is_same_v<M, std::string>) {
-            if (reader == &read_string) f.text = member;
+            if (reader == &read_string) store = DirectStore::text;
         } else if constexpr (std::is_same_v<M, std::optional<std::string>>) {
-            if (reader == &read_optional<read_string>) f.optional_text = member;
+            if (reader == &read_optional<read_string>) store = DirectStore::optional_text;
+        }
+        if (store != DirectStore::other) {
+            f.store = store;
+            f.offset = member_offset(member);
         }
     }
     return f;
@@ -257,36 +252,59 @@ Field<R> field(std::string_view name, bool is_required, F read_into) {
     return {name, is_required, std::function<void(ReadContext&, Value, R&)>(read_into), {}};
 }
 
-inline constexpr std::size_t max_record_fields = 128;
+// What the direct reader needs of a record schema, in the same shape for
+// every record type: one loop, compiled once, reads every record of a level,
+// so that a level of many kinds runs through a small body of code.
+struct DirectRecord {
+    struct Slot {
+        DirectStore store = DirectStore::other;
+        std::uint32_t offset = 0;
+        // For DirectStore::other: reads field `index` of the schema at
+        // `schema` into the record at `record`.
+        void (*read)(const void* schema, std::size_t index, ReadContext&, Value, void* record) = nullptr;
+    };
+    NameTable names;
+    std::vector<Slot> slots;  // in declaration order
+    FieldSet required;
+};
+
+// Reads the struct literal at the cursor into the record at `record`, whose
+// schema is `schema` and has the shape `shape`: the written fields in text
+// order, which it returns. A missing required field gives the text up.
+FieldSet read_record_direct(ReadContext& ctx, Value v, const DirectRecord& shape, const void* schema, void* record);
 
 template <class R>
 class RecordSchema {
 public:
-    using FieldSet = std::bitset<max_record_fields>;
-
     RecordSchema(std::initializer_list<Field<R>> fields) : fields_(fields) {
         if (fields_.size() > max_record_fields) panic("record schema has too many fields");
         std::vector<std::string_view> names;
         for (std::size_t i = 0; i < fields_.size(); ++i) {
-            names.push_back(fields_[i].name);
+            const Field<R>& f = fields_[i];
+            names.push_back(f.name);
             all_.set(i);
-            if (fields_[i].required) required_.set(i);
-            if (fields_[i].set_default) with_default_.set(i);
+            if (f.required) direct_.required.set(i);
+            if (f.set_default) with_default_.set(i);
+            direct_.slots.push_back({f.store, f.offset, f.store == DirectStore::other ? &read_field : nullptr});
         }
-        names_ = NameTable(std::move(names));
+        direct_.names = NameTable(std::move(names));
     }
     const std::vector<Field<R>>& fields() const { return fields_; }
-    const NameTable& names() const { return names_; }
+    const NameTable& names() const { return direct_.names; }
     // Every field; the required ones; those whose default is set by a call.
     const FieldSet& all() const { return all_; }
-    const FieldSet& required() const { return required_; }
+    const FieldSet& required() const { return direct_.required; }
     const FieldSet& with_default() const { return with_default_; }
+    const DirectRecord& direct() const { return direct_; }
 
 private:
+    static void read_field(const void* schema, std::size_t index, ReadContext& ctx, Value v, void* record) {
+        static_cast<const RecordSchema*>(schema)->fields_[index].read(ctx, v, *static_cast<R*>(record));
+    }
+
     std::vector<Field<R>> fields_;
-    NameTable names_;
+    DirectRecord direct_;
     FieldSet all_;
-    FieldSet required_;
     FieldSet with_default_;
 };
 
@@ -300,37 +318,10 @@ void read_string_into(ReadContext& ctx, Value v, std::string& out);
 // missing ones in declaration order (default, or "missing required field").
 template <class R>
 void read_record_into(ReadContext& ctx, Value v, const RecordSchema<R>& schema, R& out) {
-    std::bitset<max_record_fields> written;
-    if (TextCursor* cursor = ctx.cursor()) {
-        cursor->open_braces();
-        std::string_view name;
-        std::size_t expected = 0;
-        while (cursor->next_field(name)) {
-            const int i = schema.names().find(name, expected);
-            expected = static_cast<std::size_t>(i) + 1;
-            // A repeated name is for the full reader to report.
-            if (i < 0 || written.test(static_cast<std::size_t>(i))) TextCursor::refuse();
-            written.set(static_cast<std::size_t>(i));
-            const Field<R>& f = schema.fields()[static_cast<std::size_t>(i)];
-            if (f.f32 != nullptr) {
-                out.*f.f32 = cursor->f32();
-            } else if (f.vector2 != nullptr) {
-                read_record_into(ctx, v, vector2_schema(), out.*f.vector2);
-            } else if (f.flag != nullptr) {
-                out.*f.flag = cursor->boolean();
-            } else if (f.text != nullptr) {
-                read_string_into(ctx, v, out.*f.text);
-            } else if (f.optional_text != nullptr) {
-                if (cursor->take_null()) {
-                    (out.*f.optional_text).reset();
-                } else {
-                    read_string_into(ctx, v, (out.*f.optional_text).emplace());
-                }
-            } else {
-                f.read(ctx, v, out);
-            }
-            cursor->end_item();
-        }
+    FieldSet written;
+    const auto& fields = schema.fields();
+    if (ctx.cursor() != nullptr) {
+        written = read_record_direct(ctx, v, schema.direct(), &schema, &out);
     } else {
         if (!v.is_struct_like()) ctx.form_error(v, "struct");
         ctx.take_optional_wording();
@@ -338,20 +329,16 @@ void read_record_into(ReadContext& ctx, Value v, const RecordSchema<R>& schema, 
             const int i = schema.names().find(f.name);
             if (i < 0) fail_unexpected_field(ctx, f.name_offset, f.name, schema.names());
             written.set(static_cast<std::size_t>(i));
-            schema.fields()[static_cast<std::size_t>(i)].read(ctx, v.field_value(f), out);
+            fields[static_cast<std::size_t>(i)].read(ctx, v.field_value(f), out);
         }
-    }
-    const auto& fields = schema.fields();
-    const auto missing = schema.all() & ~written;
-    if ((missing & schema.required()).any()) {
-        if (ctx.cursor() != nullptr) TextCursor::refuse();
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            if (missing.test(i) && fields[i].required) {
-                ctx.fail(v.offset(), "missing required field " + std::string(fields[i].name));
+        const auto missing = schema.required() & ~written;
+        if (missing.any()) {
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                if (missing.test(i)) ctx.fail(v.offset(), "missing required field " + std::string(fields[i].name));
             }
         }
     }
-    const auto defaults = missing & schema.with_default();
+    const auto defaults = schema.with_default() & ~written;
     if (defaults.any()) {
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (defaults.test(i)) fields[i].set_default(out);
@@ -374,6 +361,8 @@ struct UnionTag {
     std::size_t index = 0;
     bool has_payload = true;
     std::function<V(ReadContext&, Value)> read;  // the payload reader, or the void maker
+    // The same into an existing union, whose alternative is built in place.
+    std::function<void(ReadContext&, Value, V&)> read_into;
 };
 
 template <std::size_t I, class F>
@@ -415,14 +404,19 @@ private:
     void add(PayloadTagSpec<I, F> spec) {
         check_index(I);
         F reader = spec.reader;
-        tags_.push_back({spec.name, I, true, [reader](ReadContext& c, Value v) {
+        tags_.push_back({spec.name, I, true,
+                         [reader](ReadContext& c, Value v) {
                              return V(std::in_place_index<I>, Payload<F>{reader, c, v});
+                         },
+                         [reader](ReadContext& c, Value v, V& out) {
+                             out.template emplace<I>(Payload<F>{reader, c, v});
                          }});
     }
     template <std::size_t I>
     void add(VoidTagSpec<I> spec) {
         check_index(I);
-        tags_.push_back({spec.name, I, false, [](ReadContext&, Value) { return V(std::in_place_index<I>); }});
+        tags_.push_back({spec.name, I, false, [](ReadContext&, Value) { return V(std::in_place_index<I>); },
+                         [](ReadContext&, Value, V& out) { out.template emplace<I>(); }});
     }
     void check_index(std::size_t i) const {
         if (i != tags_.size()) panic("union tags must be listed in tag order");
@@ -440,16 +434,23 @@ private:
     NameTable names_;
 };
 
+// A direct read's union tag at the cursor; `braces` says it opened a struct
+// whose one field is the payload.
+template <class V>
+const UnionTag<V>& direct_union_tag(TextCursor& cursor, const UnionSchema<V>& schema, bool& braces) {
+    const int i = schema.names().find(cursor.union_tag(braces));
+    if (i < 0) TextCursor::refuse();
+    const auto& t = schema.tags()[static_cast<std::size_t>(i)];
+    // A payload tag needs its payload, a void tag stands alone.
+    if (t.has_payload != braces) TextCursor::refuse();
+    return t;
+}
+
 template <class V>
 V read_union(ReadContext& ctx, Value v, const UnionSchema<V>& schema) {
     if (TextCursor* cursor = ctx.cursor()) {
         bool braces = false;
-        const int i = schema.names().find(cursor->union_tag(braces));
-        if (i < 0) TextCursor::refuse();
-        const auto& t = schema.tags()[static_cast<std::size_t>(i)];
-        // A payload tag needs its payload, a void tag stands alone.
-        if (t.has_payload != braces) TextCursor::refuse();
-        V out = t.read(ctx, v);
+        V out = direct_union_tag(*cursor, schema, braces).read(ctx, v);
         if (braces) cursor->close_single();
         return out;
     }
@@ -472,6 +473,20 @@ V read_union(ReadContext& ctx, Value v, const UnionSchema<V>& schema) {
         return t.read(ctx, payload);
     }
     ctx.form_error(v, "union");
+}
+
+// read_union into an existing union. A direct read builds the payload where
+// the union holds it: a large union is then neither moved nor assigned.
+template <class V>
+void read_union_into(ReadContext& ctx, Value v, const UnionSchema<V>& schema, V& out) {
+    TextCursor* cursor = ctx.cursor();
+    if (cursor == nullptr) {
+        out = read_union(ctx, v, schema);
+        return;
+    }
+    bool braces = false;
+    direct_union_tag(*cursor, schema, braces).read_into(ctx, v, out);
+    if (braces) cursor->close_single();
 }
 
 // ---- enums -----------------------------------------------------------------
@@ -521,6 +536,26 @@ auto read_list_with(ReadContext& ctx, Value v, F reader)
             F& reader;
             operator std::remove_cvref_t<decltype(reader(ctx, v))>() const { return reader(ctx, v); }
         };
+        using Element_type = std::remove_cvref_t<decltype(reader(ctx, v))>;
+        if constexpr (std::is_trivially_copyable_v<Element_type> && sizeof(Element_type) <= 16) {
+            // A nested list of plain values (a path, a pair of landings) is
+            // short: gathered on the stack and then allocated once, at its
+            // size, instead of growing one element at a time.
+            if (!outermost) {
+                std::array<Element_type, 16> gathered;
+                std::size_t count = 0;
+                while (cursor->next_element()) {
+                    if (count == gathered.size()) {
+                        out.insert(out.end(), gathered.begin(), gathered.end());
+                        count = 0;
+                    }
+                    gathered[count++] = reader(ctx, v);
+                    cursor->end_item();
+                }
+                out.insert(out.end(), gathered.begin(), gathered.begin() + static_cast<std::ptrdiff_t>(count));
+                return out;
+            }
+        }
         while (cursor->next_element()) {
             if (outermost && out.size() == out.capacity() && out.size() >= 16) {
                 out.reserve(cursor->expected_length(start, out.size(), sizeof(out[0])));

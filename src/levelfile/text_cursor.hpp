@@ -25,8 +25,32 @@
 
 #include "levelfile/notation.hpp"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 // Thrown when the direct reader gives a text up to the full reader.
 struct DirectReadRefused {};
+
+// Whether the `n` bytes at `x` and at `y` are the same. Names are short, so
+// up to 16 bytes are compared in two overlapping loads from each end,
+// without a call to memcmp or a loop.
+inline bool same_name_bytes(const char* x, const char* y, std::size_t n) {
+    const auto load64 = [](const char* p) {
+        std::uint64_t v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    };
+    const auto load32 = [](const char* p) {
+        std::uint32_t v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    };
+    if (n >= 8 && n <= 16) return ((load64(x) ^ load64(y)) | (load64(x + n - 8) ^ load64(y + n - 8))) == 0;
+    if (n >= 4 && n < 8) return ((load32(x) ^ load32(y)) | (load32(x + n - 4) ^ load32(y + n - 4))) == 0;
+    if (n > 0 && n < 4) return x[0] == y[0] && x[n / 2] == y[n / 2] && x[n - 1] == y[n - 1];
+    return n == 0 || std::memcmp(x, y, n) == 0;
+}
 
 class TextCursor {
 public:
@@ -63,6 +87,29 @@ public:
         take_dot();
         if (p_ < end_ && !is_name_start(*p_)) skip_space();  // `. name` is rare
         name = take_name();
+        skip_space();
+        take_equal();
+        return true;
+    }
+
+    // The same, when the field named `expected` is likely next (fields are
+    // mostly written in the order they are declared): that name is compared
+    // with the text in place, with no scan, and `matched` says it was there.
+    [[gnu::always_inline]] bool next_field(std::string_view& name, std::string_view expected, bool& matched) {
+        skip_space();
+        if (p_ < end_ && *p_ == '}') {
+            close();
+            return false;
+        }
+        take_dot();
+        if (p_ < end_ && !is_name_start(*p_)) skip_space();  // `. name` is rare
+        matched = at_name(expected);
+        if (matched) {
+            name = {p_, expected.size()};
+            p_ += expected.size();
+        } else {
+            name = take_name();
+        }
         skip_space();
         take_equal();
         return true;
@@ -142,6 +189,32 @@ public:
         auto more = static_cast<std::size_t>(static_cast<double>(count) * static_cast<double>(ahead) / std::max(done, 1.0));
         more = std::min(more + more / 16 + 8, 2 * ahead / element_bytes + 8);
         return count + std::max(more, count / 4);
+    }
+
+    // A position spelled `.{ .x = X, .y = Y }` with single blanks, as levels
+    // mostly write them, matched in a few wide compares instead of token by
+    // token; false, with the cursor unmoved, for any other spelling, which
+    // the caller then reads field by field.
+    bool plain_vector2(float& x, float& y) {
+        skip_space();
+        const char* const start = p_;
+        if (depth_ >= max_direct_depth || !starts_with(".{ .x = ")) return false;
+        p_ += 8;
+        const float read_x = f32();
+        if (!starts_with(", .y = ")) {
+            p_ = start;
+            return false;
+        }
+        p_ += 7;
+        const float read_y = f32();
+        if (!starts_with(" }")) {
+            p_ = start;
+            return false;
+        }
+        p_ += 2;
+        x = read_x;
+        y = read_y;
+        return true;
     }
 
     // ---- what stands at the cursor -------------------------------------------
@@ -230,7 +303,14 @@ public:
             take_minus();
             w.negative = true;
         }
-        const Number n = scan_number();
+        Number n;
+        if (scan_short_number(n)) {
+            if (n.is_float) refuse();
+            if (w.negative && n.digits == 0) refuse();  // -0 is no integer
+            w.magnitude = n.digits;
+            return w;
+        }
+        n = scan_number();
         if (n.is_float) refuse();
         std::uint64_t v = 0;
         for (const char* d = n.begin; d < n.end; ++d) {
@@ -298,30 +378,48 @@ private:
     }
 
     [[gnu::noinline]] void skip_space_run() {
-        while (p_ < end_) {
+        // A local pointer: stores through p_ would be redone on every byte,
+        // since a byte read may alias it.
+        const char* p = p_;
+        while (p < end_) {
             // Runs of blanks (indentation above all) eight bytes at a time.
-            if (*p_ == ' ' && end_ - p_ >= 8) {
+            if (*p == ' ' && end_ - p >= 8) {
                 std::uint64_t word;
-                std::memcpy(&word, p_, 8);
+                std::memcpy(&word, p, 8);
                 word ^= 0x2020202020202020u;
                 if (word == 0) {
-                    p_ += 8;
+                    p += 8;
                     continue;
                 }
                 if constexpr (std::endian::native == std::endian::little) {
-                    p_ += std::countr_zero(word) / 8;
+                    p += std::countr_zero(word) / 8;
                     continue;
                 }
             }
-            if (has_class(*p_, space)) {
-                ++p_;
-            } else if (*p_ == '/' && end_ - p_ >= 2 && p_[1] == '/') {
-                const void* nl = std::memchr(p_, '\n', static_cast<std::size_t>(end_ - p_));
-                p_ = nl != nullptr ? static_cast<const char*>(nl) : end_;
+            if (has_class(*p, space)) {
+                ++p;
+            } else if (*p == '/' && end_ - p >= 2 && p[1] == '/') {
+                const void* nl = std::memchr(p, '\n', static_cast<std::size_t>(end_ - p));
+                p = nl != nullptr ? static_cast<const char*>(nl) : end_;
             } else {
-                return;
+                break;
             }
         }
+        p_ = p;
+    }
+
+    // Whether the whole name `name` stands at the cursor, with the byte
+    // after it no name character; false too where the text is too short for
+    // a compare without bounds checks.
+    bool at_name(std::string_view name) const {
+        const std::size_t n = name.size();
+        if (n == 0 || n > 16 || end_ - p_ <= 16) return false;
+        return same_name_bytes(p_, name.data(), n) && !is_name_char(p_[n]);
+    }
+
+    template <std::size_t N>
+    bool starts_with(const char (&text)[N]) const {
+        return static_cast<std::size_t>(end_ - p_) >= N - 1 && std::memcmp(p_, text, N - 1) == 0;
     }
 
     void close() {
@@ -354,11 +452,35 @@ private:
     // An identifier run at the cursor (empty when none starts here).
     std::string_view take_word() {
         const char* const start = p_;
-        if (p_ < end_ && is_name_start(*p_)) {
-            ++p_;
-            while (p_ < end_ && is_name_char(*p_)) ++p_;
+        if (start == end_ || !is_name_start(*start)) return {};
+        const char* const q = name_run_end(start + 1);
+        p_ = q;
+        return {start, static_cast<std::size_t>(q - start)};
+    }
+
+    // Where the run of name characters from `p` ends. Names are short and
+    // of every length, so a byte-at-a-time loop mispredicts its exit on
+    // almost every name; sixteen bytes classified at once have no loop.
+    const char* name_run_end(const char* p) const {
+#ifdef __SSE2__
+        while (end_ - p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            // Setting bit 5 folds capitals onto small letters; bytes from
+            // 0x80 are negative and fail every signed range test.
+            const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
+            const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)),
+                                                 _mm_cmpgt_epi8(_mm_set1_epi8('z' + 1), folded));
+            const __m128i number = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)),
+                                                 _mm_cmpgt_epi8(_mm_set1_epi8('9' + 1), v));
+            const __m128i under = _mm_cmpeq_epi8(v, _mm_set1_epi8('_'));
+            const __m128i name = _mm_or_si128(_mm_or_si128(letter, number), under);
+            const auto inside = static_cast<unsigned>(_mm_movemask_epi8(name));
+            if (inside != 0xFFFFu) return p + std::countr_zero(~inside);
+            p += 16;
         }
-        return {start, static_cast<std::size_t>(p_ - start)};
+#endif
+        while (p < end_ && is_name_char(*p)) ++p;
+        return p;
     }
 
     // A field, tag or enum name. A keyword is no name, but no name table
@@ -390,6 +512,70 @@ private:
         const char* const first = p;
         while (p < end_ && is_digit(*p)) digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
         return p - first;
+    }
+
+#ifdef __SSE2__
+    // Bit i set where p[i] is a decimal digit, for the sixteen bytes at p.
+    static unsigned digit_mask(const char* p) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i number = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)),
+                                             _mm_cmpgt_epi8(_mm_set1_epi8('9' + 1), v));
+        return static_cast<unsigned>(_mm_movemask_epi8(number));
+    }
+
+    // The value of the `count` (1 to 8) digits at p, all eight converted at
+    // once (x86 is little-endian: the first byte is the lowest). The bytes
+    // past the digits are shifted out before they count, and the
+    // subtraction's borrows only ever run towards them.
+    static std::uint64_t digits_value(const char* p, int count) {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        v -= 0x3030303030303030u;
+        v <<= 8 * (8 - count);
+        v = v * 10 + (v >> 8);
+        return ((v & 0x000000FF000000FFu) * (100 + (1000000ull << 32)) +
+                ((v >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32))) >>
+               32;
+    }
+#endif
+
+    // The commonest numbers of a level, up to eight whole digits and eight
+    // after the point and no exponent, without a loop per digit; false, with
+    // the cursor unmoved, for any other literal (scan_number then takes it).
+    bool scan_short_number(Number& n) {
+#ifdef __SSE2__
+        const char* const p = p_;
+        // Room for the sixteen bytes classified and the eight loaded past a
+        // point that stands at most nine bytes in.
+        if (end_ - p < 24) return false;
+        const unsigned digits = digit_mask(p);
+        const int whole = std::countr_zero(~digits);
+        if (whole == 0 || whole > 8 || (whole > 1 && *p == '0')) return false;
+        const char* q = p + whole;
+        int fraction = 0;
+        std::uint64_t fraction_value = 0;
+        if (*q == '.') {
+            fraction = std::countr_zero(~(digits >> (whole + 1)));
+            if (fraction == 0 || fraction > 8 || whole + 1 + fraction >= 16) return false;
+            fraction_value = digits_value(q + 1, fraction);
+            q += 1 + fraction;
+        }
+        // An exponent, or anything that would run the token on, is the full
+        // scan's to take.
+        if (is_name_char(*q) || *q == '.') return false;
+        static constexpr std::uint64_t scale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+        n.begin = p;
+        n.end = q;
+        n.is_float = fraction > 0;
+        n.digits = digits_value(p, whole) * scale[fraction] + fraction_value;
+        n.exponent = -fraction;
+        n.exact = true;
+        p_ = q;
+        return true;
+#else
+        (void)n;
+        return false;
+#endif
     }
 
     Number scan_number() {
@@ -435,7 +621,24 @@ private:
     }
 
     float number_f32(bool negative) {
-        const Number n = scan_number();
+        // Both operands of a quotient or product below are floats exactly
+        // (10^10 is), so its one correct rounding is the nearest float to
+        // the literal: what from_chars gives, without its cost.
+        static constexpr float powers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+        Number n;
+        if (scan_short_number(n)) {
+            // A short literal starting with 0 is 0 itself.
+            if (negative && !n.is_float && n.digits == 0) refuse();  // -0 is ambiguous
+            // Its exponent is the count of fraction digits, at most 8 below
+            // zero: one division, whole numbers and zero included, with no
+            // branch on the literal's shape.
+            if (n.digits < (1u << 24)) {
+                const float value = static_cast<float>(static_cast<std::uint32_t>(n.digits)) / powers[-n.exponent];
+                return negative ? -value : value;
+            }
+        } else {
+            n = scan_number();
+        }
         if (negative && !n.is_float && *n.begin == '0') refuse();  // -0 is ambiguous
         if (n.exact) {
             float value = 0.0f;
@@ -447,11 +650,6 @@ private:
                 value = static_cast<float>(static_cast<std::int64_t>(n.digits));
                 done = true;
             } else if (n.digits < (1u << 24) && n.exponent >= -10 && n.exponent <= 10) {
-                // Both operands are floats exactly (10^10 is), so the one
-                // correctly rounded product or quotient is the nearest float
-                // to the literal: what from_chars gives, without its cost.
-                static constexpr float powers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
-                                                   1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
                 const auto m = static_cast<float>(static_cast<std::uint32_t>(n.digits));
                 value = n.exponent >= 0 ? m * powers[n.exponent] : m / powers[-n.exponent];
                 done = true;

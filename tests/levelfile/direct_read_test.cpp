@@ -83,6 +83,16 @@ TEST(DirectRead, ReadsTheSameLevelAsTheFullReader) {
                  ".a = .{ .x = 0, .y = 0 }, .b = .{ .x = 1, .y = 0 }, .delay = 1, .duration = 2, .state = .off } } }, "
                  ".{ .kind = .{ .group = .{ .pos = .{ .x = 0, .y = 0 }, .contents = .{ .{ .kind = .{ .group = .{ "
                  ".pos = .{ .x = 1, .y = 1 }, .contents = .{} } } } } } } }"),
+        // Positions that start in the plain spelling and then leave it.
+        level_of(".{ .kind = .{ .coin = .{ .pos = .{ .x = 1, .y = 2, } } } }, "
+                 ".{ .kind = .{ .coin = .{ .pos = .{ .x = 3 , .y = 4 } } } }, "
+                 ".{ .kind = .{ .coin = .{ .pos = .{ .x = 5, .y = 6 // six\n } } } }, "
+                 ".{ .kind = .{ .coin = .{ .pos = .{ .x = 7, .y = 8 }, .radius = 9 } } }"),
+        // Names of sixteen bytes and more, which take more than one block of
+        // the name scan.
+        level_of(".{ .kind = .{ .malfunctioning_drone = .{ .pos = .{ .x = 0, .y = 0 }, .rect = .{ .x = 0, .y = 0, "
+                 ".width = 1, .height = 1 } } } }, .{ .kind = .{ .explosion_trap = .{ .pos = .{ .x = 1, .y = 1 }, "
+                 ".explosion_radius = 2 } } }"),
         // Numbers: rounding to f32 of short and long literals, whole numbers
         // past 2^24, exponents at the edge of the short path, and tiny and
         // huge values that still are normal floats.
@@ -144,6 +154,8 @@ TEST(DirectRead, GivesUpWhatOnlyTheFullReaderDecides) {
         level_of(".{ .kind = .{ .coin = .{ .pos = .{ .x = 1, .y = 2 } }, .gate = .{} } }"),
         level_of(".{ .kind = .{ .trigger = .{ .effects = .{ .{ .victory = {} } } } } }"),
         level_of(".{ .kind = .{ .if = .{} } }"),
+        level_of(".{ .kind = .{ .malfunctioning_drones = .{ .pos = .{ .x = 0, .y = 0 }, .rect = .{ .x = 0, .y = 0, "
+                 ".width = 1, .height = 1 } } } }"),
         level_of(".{ .kind = .coin }"),
         level_of(".{ .kind = .{ .coin = .{ .pos = .{ .x = 1, .y = 2 } } } }") + " x",
         level_of(".{ .kind = .{ .coin = .{ .pos = .{ .x = 1, .y = 2 } } } }").substr(0, 40),
@@ -174,30 +186,62 @@ TEST(DirectRead, GivesUpWhatOnlyTheFullReaderDecides) {
     }
 }
 
+// A literal as the cursor meets it: alone at the end of the text, where the
+// digits are read one by one, or with a field's worth of text after it, where
+// they are read sixteen at a time.
+std::vector<std::string> as_written(const std::string& literal) {
+    return {literal, literal + ", .y = 2 } } } }, .{ .kind"};
+}
+
 // The short decimals that skip from_chars must round exactly as the full
 // reader does, which converts every literal through its digits.
 TEST(DirectRead, ShortDecimalsRoundLikeTheFullReader) {
     std::mt19937_64 random(20240611);
     for (int i = 0; i < 200'000; ++i) {
-        const int digits = 1 + static_cast<int>(random() % 9);
+        const int digits = 1 + static_cast<int>(random() % 18);
         std::string literal = std::to_string(1 + random() % 9);
         for (int d = 1; d < digits; ++d) literal += static_cast<char>('0' + random() % 10);
         if (random() % 2 == 0) {
             const std::size_t point = 1 + random() % literal.size();
             if (point < literal.size()) literal.insert(point, ".");
         }
+        if (random() % 4 == 0) literal.insert(0, "0.");
         if (random() % 3 == 0) literal += "e" + std::to_string(static_cast<int>(random() % 25) - 12);
         const bool negative = random() % 2 == 0;
-        const std::string written = (negative ? "-" : "") + literal;
-        TextCursor cursor(written);
-        float direct = 0.0f;
-        try {
-            direct = cursor.f32();
-        } catch (const DirectReadRefused&) {
-            continue;
-        }
         const float full = number_literal_to_f32(literal, negative);
-        ASSERT_EQ(std::bit_cast<std::uint32_t>(direct), std::bit_cast<std::uint32_t>(full)) << written;
+        for (const std::string& written : as_written((negative ? "-" : "") + literal)) {
+            TextCursor cursor(written);
+            float direct = 0.0f;
+            try {
+                direct = cursor.f32();
+            } catch (const DirectReadRefused&) {
+                continue;
+            }
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(direct), std::bit_cast<std::uint32_t>(full)) << written;
+        }
+    }
+}
+
+// Integers take the same short path: their exact value, and every spelling
+// the full reader would not read as that value given up.
+TEST(DirectRead, WholeNumbersReadLikeTheFullReader) {
+    std::mt19937_64 random(20251217);
+    for (int i = 0; i < 50'000; ++i) {
+        const std::uint64_t value = random() >> (random() % 64);
+        const bool negative = value != 0 && random() % 2 == 0;
+        const std::string literal = std::to_string(value);
+        for (const std::string& written : as_written((negative ? "-" : "") + literal)) {
+            TextCursor cursor(written);
+            const TextCursor::Whole whole = cursor.whole();
+            ASSERT_EQ(whole.magnitude, value) << written;
+            ASSERT_EQ(whole.negative, negative) << written;
+        }
+    }
+    for (const char* refused : {"-0", "00", "012", "1.5", "1e3", "0x10", "12a", "3.", "123456789.5", "9_9"}) {
+        for (const std::string& written : as_written(refused)) {
+            TextCursor cursor(written);
+            EXPECT_THROW(cursor.whole(), DirectReadRefused) << written;
+        }
     }
 }
 
@@ -208,10 +252,20 @@ TEST(LevelLoadMemory, ListsAreAllocatedNearTheirSize) {
     for (int i = 0; i < 3000; ++i) entities += coin_at(std::to_string(i), "1") + ",\n";
     const std::string group = ".{ .kind = .{ .group = .{ .pos = .{ .x = 0, .y = 0 }, .contents = .{ " +
                               coin_at("1", "2") + " } } } }, ";
-    const std::optional<Level> level = read_level_direct(level_of(group + entities));
+    // Paths shorter and longer than the stack gathers at once.
+    auto anchor = [](int points) {
+        std::string path;
+        for (int i = 0; i < points; ++i) path += ".{ .x = " + std::to_string(i) + ", .y = 1 }, ";
+        return ".{ .kind = .{ .anchor = .{ .pos = .{ .x = 0, .y = 0 }, .path = .{ " + path + "} } } }, ";
+    };
+    const std::string text = level_of(group + anchor(3) + anchor(40) + entities);
+    const std::optional<Level> level = read_level_direct(text);
     ASSERT_TRUE(level.has_value());
+    EXPECT_TRUE(same_as_full(text, *level));
     EXPECT_LE(level->entities.capacity(), level->entities.size() * 5 / 4);
     EXPECT_LE(union_field<Group>(level->entities[0].kind).contents.capacity(), 4u);
+    EXPECT_EQ(union_field<Anchor>(level->entities[1].kind).path.capacity(), 3u);
+    EXPECT_EQ(union_field<Anchor>(level->entities[2].kind).path.size(), 40u);
 }
 
 TEST(LevelLoadMemory, AFileIsReadIntoABufferOfItsOwnSize) {
