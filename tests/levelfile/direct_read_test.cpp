@@ -123,6 +123,26 @@ TEST(DirectRead, AgreesWithTheFullReaderOnTheFuzzSeeds) {
     EXPECT_GE(taken, 15);
 }
 
+// The game's own levels are what a player waits for: each must take the
+// direct pass, not fall back to the slow reader, and read the same.
+TEST(DirectRead, TakesEveryShippedLevel) {
+    const char* source = std::getenv("TETHRANE_SOURCE_DIR");
+    if (source == nullptr) GTEST_SKIP() << "TETHRANE_SOURCE_DIR is set by ctest";
+    int levels = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(source) / "levels")) {
+        if (entry.path().extension() != ".zon") continue;
+        ++levels;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        const std::string text = buffer.str();
+        const std::optional<Level> direct = read_level_direct(text);
+        ASSERT_TRUE(direct.has_value()) << "given up: " << entry.path();
+        EXPECT_TRUE(same_as_full(text, *direct)) << entry.path();
+    }
+    EXPECT_EQ(levels, 16);
+}
+
 TEST(DirectRead, NanReadsAsNan) {
     const std::optional<Level> level = read_level_direct(level_of(coin_at("nan", "inf")));
     ASSERT_TRUE(level.has_value());
