@@ -55,7 +55,12 @@ ReachBox segment_reach(Vector2 a, Vector2 b) {
             std::max(a.y, b.y) + sy};
 }
 
-ReachBox swept_reach(Vector2 p, Vector2 e, double ext_min, double ext_max, double mx, double my) {
+namespace {
+
+// Inlined into the grid's searches, which pass no shift: the compiler drops
+// the shift's arithmetic there. Same values as swept_reach, bit for bit.
+[[gnu::always_inline]] inline ReachBox swept_reach_inline(Vector2 p, Vector2 e, double ext_min, double ext_max,
+                                                          double mx, double my) {
     if (!finite(p) || !finite(e) || !std::isfinite(ext_min) || !std::isfinite(ext_max) ||
         !std::isfinite(mx) || !std::isfinite(my)) {
         return unbounded();
@@ -90,6 +95,12 @@ ReachBox swept_reach(Vector2 p, Vector2 e, double ext_min, double ext_max, doubl
     double sx = SLACK * x + TINY;
     double sy = std::isinf(m) ? INF : SLACK * (m * x + y) + TINY;
     return {r.x0 - sx, r.x1 + sx, r.y0 - sy, r.y1 + sy};
+}
+
+}  // namespace
+
+ReachBox swept_reach(Vector2 p, Vector2 e, double ext_min, double ext_max, double mx, double my) {
+    return swept_reach_inline(p, e, ext_min, ext_max, mx, my);
 }
 
 bool reaches_overlap(const ReachBox& a, const ReachBox& b) {
@@ -433,7 +444,7 @@ WallGrid::CellRange WallGrid::cells_of(const ReachBox& box) const {
 void WallGrid::query_path(Vector2 p, Vector2 e, double ext_min, double ext_max) const {
     if (words_ == 0) return;
     path_start_ = p, path_end_ = e, path_ext_min_ = ext_min, path_ext_max_ = ext_max;
-    still_path_ = swept_reach(p, e, ext_min, ext_max, 0.0, 0.0);
+    still_path_ = swept_reach_inline(p, e, ext_min, ext_max, 0.0, 0.0);
     CellRange still = cells_of(still_path_);
     CellRange moving{};
     if (any_moving_) {
@@ -468,13 +479,12 @@ void WallGrid::query_path(Vector2 p, Vector2 e, double ext_min, double ext_max) 
     last_valid_ = true;
 }
 
-bool WallGrid::path_may_reach(std::size_t w) const {
-    if (!moving_flag_[w]) return reaches_overlap(still_path_, reach_[w]);
+bool WallGrid::moving_path_may_reach(std::size_t w) const {
     const ReachBox& r = reach_[w];
     if (!(moving_path_.x0 <= r.x1 && r.x0 <= moving_path_.x1)) return false;
     // The exact path the search casts for this wall: toward the end moved
     // back by the wall's step.
-    ReachBox own = swept_reach(path_start_, vec_sub(path_end_, offs_[w]), path_ext_min_, path_ext_max_, 0.0, 0.0);
+    ReachBox own = swept_reach_inline(path_start_, vec_sub(path_end_, offs_[w]), path_ext_min_, path_ext_max_, 0.0, 0.0);
     return reaches_overlap(own, r);
 }
 
