@@ -112,6 +112,7 @@ private:
     };
     CellRange cells_of(const ReachBox& box) const;
     bool moving_path_may_reach(std::size_t ordinal) const;
+    void or_words(const std::uint64_t* bits) const;
     void or_cells(const std::vector<std::uint64_t>& layer, const std::vector<std::uint64_t>& columns, int c,
                   int r0, int r1) const;
     void or_box(const std::vector<std::uint64_t>& layer, const std::vector<std::uint64_t>& columns,
@@ -152,6 +153,10 @@ private:
     std::vector<std::uint8_t> moving_flag_;
     mutable std::vector<std::uint64_t> scratch_;
     mutable ReachBox still_path_{}, moving_path_{};
+    // The last moving wall's own path, by its end.
+    mutable ReachBox own_path_{};
+    mutable Vector2 own_end_{};
+    mutable bool own_known_ = false;
     mutable CellRange last_still_{}, last_moving_{};
     mutable bool last_valid_ = false;
     mutable Vector2 path_start_{}, path_end_{};
