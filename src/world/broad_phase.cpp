@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "world/entity_queries.hpp"
@@ -55,7 +56,12 @@ ReachBox segment_reach(Vector2 a, Vector2 b) {
             std::max(a.y, b.y) + sy};
 }
 
-ReachBox swept_reach(Vector2 p, Vector2 e, double ext_min, double ext_max, double mx, double my) {
+namespace {
+
+// Inlined into the grid's searches, which pass no shift: the compiler drops
+// the shift's arithmetic there. Same values as swept_reach, bit for bit.
+[[gnu::always_inline]] inline ReachBox swept_reach_inline(Vector2 p, Vector2 e, double ext_min, double ext_max,
+                                                          double mx, double my) {
     if (!finite(p) || !finite(e) || !std::isfinite(ext_min) || !std::isfinite(ext_max) ||
         !std::isfinite(mx) || !std::isfinite(my)) {
         return unbounded();
@@ -90,6 +96,12 @@ ReachBox swept_reach(Vector2 p, Vector2 e, double ext_min, double ext_max, doubl
     double sx = SLACK * x + TINY;
     double sy = std::isinf(m) ? INF : SLACK * (m * x + y) + TINY;
     return {r.x0 - sx, r.x1 + sx, r.y0 - sy, r.y1 + sy};
+}
+
+}  // namespace
+
+ReachBox swept_reach(Vector2 p, Vector2 e, double ext_min, double ext_max, double mx, double my) {
+    return swept_reach_inline(p, e, ext_min, ext_max, mx, my);
 }
 
 bool reaches_overlap(const ReachBox& a, const ReachBox& b) {
@@ -394,18 +406,29 @@ bool WallGrid::usable(const World& world, float dt) const {
            dt == dt_;
 }
 
+// Most levels have at most two words of walls: those take no loop.
+void WallGrid::or_words(const std::uint64_t* bits) const {
+    std::uint64_t* out = scratch_.data();
+    switch (words_) {
+        case 2: out[1] |= bits[1]; [[fallthrough]];
+        case 1: out[0] |= bits[0]; break;
+        default:
+            for (std::size_t k = 0; k < words_; ++k) out[k] |= bits[k];
+    }
+}
+
 void WallGrid::or_cells(const std::vector<std::uint64_t>& layer, const std::vector<std::uint64_t>& columns, int c,
                         int r0, int r1) const {
     // A long run of rows costs more than the column's own union, which is a
     // superset of it.
     if (r0 == 0 && r1 == ny_ - 1 && ny_ > 4) {
         const std::uint64_t* column = &columns[std::size_t(c) * words_];
-        for (std::size_t k = 0; k < words_; ++k) scratch_[k] |= column[k];
+        or_words(column);
         return;
     }
     for (int row = r0; row <= r1; ++row) {
         const std::uint64_t* cell = &layer[(std::size_t(row) * nx_ + c) * words_];
-        for (std::size_t k = 0; k < words_; ++k) scratch_[k] |= cell[k];
+        or_words(cell);
     }
 }
 
@@ -433,7 +456,8 @@ WallGrid::CellRange WallGrid::cells_of(const ReachBox& box) const {
 void WallGrid::query_path(Vector2 p, Vector2 e, double ext_min, double ext_max) const {
     if (words_ == 0) return;
     path_start_ = p, path_end_ = e, path_ext_min_ = ext_min, path_ext_max_ = ext_max;
-    still_path_ = swept_reach(p, e, ext_min, ext_max, 0.0, 0.0);
+    own_known_ = false;
+    still_path_ = swept_reach_inline(p, e, ext_min, ext_max, 0.0, 0.0);
     CellRange still = cells_of(still_path_);
     CellRange moving{};
     if (any_moving_) {
@@ -461,21 +485,27 @@ void WallGrid::query_path(Vector2 p, Vector2 e, double ext_min, double ext_max) 
     for (int c = still.c0; c <= still.c1; ++c) or_cells(still_, still_columns_, c, still.r0, still.r1);
     for (int c = moving.c0; any_moving_ && c <= moving.c1; ++c) {
         const std::uint64_t* column = &moving_columns_[std::size_t(c) * words_];
-        for (std::size_t k = 0; k < words_; ++k) scratch_[k] |= column[k];
+        or_words(column);
     }
     last_still_ = still;
     last_moving_ = moving;
     last_valid_ = true;
 }
 
-bool WallGrid::path_may_reach(std::size_t w) const {
-    if (!moving_flag_[w]) return reaches_overlap(still_path_, reach_[w]);
+bool WallGrid::moving_path_may_reach(std::size_t w) const {
     const ReachBox& r = reach_[w];
     if (!(moving_path_.x0 <= r.x1 && r.x0 <= moving_path_.x1)) return false;
     // The exact path the search casts for this wall: toward the end moved
     // back by the wall's step.
-    ReachBox own = swept_reach(path_start_, vec_sub(path_end_, offs_[w]), path_ext_min_, path_ext_max_, 0.0, 0.0);
-    return reaches_overlap(own, r);
+    // Walls that move together (a belt's) cast the same path: it is kept
+    // until the search or the step changes. Compared bit for bit.
+    Vector2 end = vec_sub(path_end_, offs_[w]);
+    if (!own_known_ || std::memcmp(&end, &own_end_, sizeof end) != 0) {
+        own_path_ = swept_reach_inline(path_start_, end, path_ext_min_, path_ext_max_, 0.0, 0.0);
+        own_end_ = end;
+        own_known_ = true;
+    }
+    return reaches_overlap(own_path_, r);
 }
 
 void WallGrid::query_segment(Vector2 a, Vector2 b) const {

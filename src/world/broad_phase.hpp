@@ -80,12 +80,22 @@ public:
     // result stays valid until the next query.
     void query_path(Vector2 p, Vector2 e, double ext_min, double ext_max) const;
     // Whether a candidate of the last query_path can be touched at all: its
-    // own reach against the path's, finer than the cells.
-    bool path_may_reach(std::size_t ordinal) const;
+    // own reach against the path's, finer than the cells. Inline: it runs
+    // for every candidate of every move.
+    bool path_may_reach(std::size_t ordinal) const {
+        if (moving_flag_[ordinal]) return moving_path_may_reach(ordinal);
+        const ReachBox& r = reach_[ordinal];
+        return still_path_.x0 <= r.x1 && r.x0 <= still_path_.x1 && still_path_.y0 <= r.y1 && r.y0 <= still_path_.y1;
+    }
     // Candidates for a beam that runs along the segment a-b.
     void query_segment(Vector2 a, Vector2 b) const;
     // The first candidate wall at or after ordinal `from`, or npos.
     std::size_t next(std::size_t from) const;
+    // The candidates of the last query as bits, 64 walls a word in list
+    // order, for a walk that visits them without a call per wall.
+    std::size_t candidate_words() const { return words_; }
+    std::uint64_t candidate_word(std::size_t k) const { return scratch_[k]; }
+    std::size_t wall_count() const { return wall_entity_.size(); }
     std::size_t entity_index(std::size_t ordinal) const { return wall_entity_[ordinal]; }
 
     // A wall that stands still this pass, and the direction of its segment
@@ -101,6 +111,8 @@ private:
         bool within(const CellRange& o) const { return c0 >= o.c0 && c1 <= o.c1 && r0 >= o.r0 && r1 <= o.r1; }
     };
     CellRange cells_of(const ReachBox& box) const;
+    bool moving_path_may_reach(std::size_t ordinal) const;
+    void or_words(const std::uint64_t* bits) const;
     void or_cells(const std::vector<std::uint64_t>& layer, const std::vector<std::uint64_t>& columns, int c,
                   int r0, int r1) const;
     void or_box(const std::vector<std::uint64_t>& layer, const std::vector<std::uint64_t>& columns,
@@ -141,6 +153,10 @@ private:
     std::vector<std::uint8_t> moving_flag_;
     mutable std::vector<std::uint64_t> scratch_;
     mutable ReachBox still_path_{}, moving_path_{};
+    // The last moving wall's own path, by its end.
+    mutable ReachBox own_path_{};
+    mutable Vector2 own_end_{};
+    mutable bool own_known_ = false;
     mutable CellRange last_still_{}, last_moving_{};
     mutable bool last_valid_ = false;
     mutable Vector2 path_start_{}, path_end_{};

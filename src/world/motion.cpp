@@ -158,14 +158,23 @@ WallHit first_wall_hit(World& world, Vector2 p, Vector2 q, float radius, Entity*
         grid.query_path(p, q, ext_min, ext_max);
         SearchAngles known;
         known.grid = &grid;
-        for (std::size_t w = grid.next(0); w != WallGrid::npos; w = grid.next(w + 1)) {
-            if (!grid.path_may_reach(w)) continue;
-            Entity& e = world.entities[grid.entity_index(w)];
-            known.ordinal = w;
-            // A nearer contact shortens the search: ask again for the walls
-            // after this one.
-            if (test_wall_hit(e, h, p, q, radius, mover_entity, dt, &known)) {
-                grid.query_path(p, h.contact, ext_min, ext_max);
+        // The candidates in list order, as the plain loop meets them.
+        const std::size_t words = grid.candidate_words(), count = grid.wall_count();
+        for (std::size_t k = 0; k < words; ++k) {
+            for (std::uint64_t bits = grid.candidate_word(k); bits != 0;) {
+                const unsigned bit = static_cast<unsigned>(std::countr_zero(bits));
+                const std::size_t w = k * 64 + bit;
+                bits &= bits - 1;
+                if (w >= count) break;
+                if (!grid.path_may_reach(w)) continue;
+                Entity& e = world.entities[grid.entity_index(w)];
+                known.ordinal = w;
+                // A nearer contact shortens the search: ask again for the
+                // walls after this one.
+                if (test_wall_hit(e, h, p, q, radius, mover_entity, dt, &known)) {
+                    grid.query_path(p, h.contact, ext_min, ext_max);
+                    bits = bit == 63 ? 0 : grid.candidate_word(k) & (~std::uint64_t{0} << (bit + 1));
+                }
             }
         }
         return h;

@@ -298,10 +298,17 @@ TEST(BroadPhase, WallsAndSearchesFarBeyondTheLevelMatchThePlainSearch) {
 }
 
 TEST(BroadPhase, WorldsSearchedThroughTheGridMatchThePlainSearchStepForStep) {
-    for (std::uint64_t seed : {1u, 2u, 3u}) {
+    // One word of walls and two, which are joined without a loop; the
+    // searches above run over four.
+    struct Case {
+        std::uint64_t seed;
+        int walls;
+    };
+    for (Case c : {Case{1, 36}, Case{2, 90}, Case{3, 36}}) {
+        std::uint64_t seed = c.seed;
         SCOPED_TRACE(seed);
-        World with = random_world(seed, true);
-        World without = random_world(seed, false);
+        World with = random_world(seed, true, c.walls);
+        World without = random_world(seed, false, c.walls);
         int wall_count_changes = 0;
         std::size_t walls_before = 0;
         for (int step = 0; step < 150; ++step) {
