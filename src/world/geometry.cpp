@@ -52,11 +52,6 @@ bool is_left_turn(Vector2 d, Vector2 p) {
     return !(cross > 0.0f);
 }
 
-float wrap_angle(float x) {
-    if (x >= 0.0f) return std::fmod(x, TAU_F);
-    return std::fmod(std::fmod(x, TAU_F) + TAU_F, TAU_F);
-}
-
 float angle_delta(float a, float b) {
     float d = wrap_angle(b) - wrap_angle(a);
     if (d > PI_F) return d - TAU_F;

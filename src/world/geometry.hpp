@@ -3,6 +3,7 @@
 // entering a zone, a tether crossing a wall), so the edge rules matter.
 #pragma once
 
+#include <cmath>
 #include <optional>
 
 #include "core/values.hpp"
@@ -32,7 +33,10 @@ float distance_sq(Vector2 a, Vector2 b);
 bool is_left_turn(Vector2 d, Vector2 p);
 // x modulo a full turn, in [0, 2pi) also for negative x; NaN and infinity
 // give NaN.
-float wrap_angle(float x);
+inline float wrap_angle(float x) {
+    if (x >= 0.0f) return std::fmod(x, TAU_F);
+    return std::fmod(std::fmod(x, TAU_F) + TAU_F, TAU_F);
+}
 // Signed shortest turn from a to b, in [-pi, pi].
 float angle_delta(float a, float b);
 float sign_of_flag(bool f);

@@ -20,12 +20,7 @@ static constexpr float MIN_STEP_SQ = 0.1f;
 
 static bool is_finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
-static float reduce_angle(float x) {
-    if (x >= 0.0f) return std::fmod(x, TAU_F);
-    return std::fmod(std::fmod(x, TAU_F) + TAU_F, TAU_F);
-}
-
-float segment_angle(Vector2 a, Vector2 b) { return reduce_angle(vec_angle(vec_sub(b, a))); }
+float segment_angle(Vector2 a, Vector2 b) { return wrap_angle(vec_angle(vec_sub(b, a))); }
 
 std::optional<Vector2> sweep_circle_against_segment(Vector2 p, Vector2 q, float radius, Vector2 a,
                                                     Vector2 b, float margin) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "random_draw.hpp"
 #include "sim.hpp"
 #include "world/behaviours.hpp"
 #include "world/broad_phase.hpp"
@@ -11,15 +12,6 @@
 #include "world/motion.hpp"
 
 namespace {
-
-// A uniform float in [lo, hi) from the test's own generator.
-struct Draw {
-    Rng rng;
-    explicit Draw(std::uint64_t seed) : rng(seed) {}
-    float in(float lo, float hi) { return lo + rng.next_float() * (hi - lo); }
-    bool chance(float p) { return rng.next_float() < p; }
-    Vector2 point(float r) { return {in(-r, r), in(-r, r)}; }
-};
 
 // Segments the crossing test handles badly in single precision: steep ones
 // far from the origin, whose lines are read through a huge intercept.

@@ -8,20 +8,13 @@
 #include <cstring>
 #include <limits>
 
+#include "random_draw.hpp"
 #include "sim.hpp"
 #include "world/entity_index.hpp"
 #include "world/geometry.hpp"
 #include "world/motion.hpp"
 
 namespace {
-
-struct Draw {
-    Rng rng;
-    explicit Draw(std::uint64_t seed) : rng(seed) {}
-    float in(float lo, float hi) { return lo + rng.next_float() * (hi - lo); }
-    bool chance(float p) { return rng.next_float() < p; }
-    Vector2 point(float r) { return {in(-r, r), in(-r, r)}; }
-};
 
 Entity make(EntityKind kind, Vector2 vel = {}, std::optional<std::string> name = std::nullopt) {
     Entity e;
