@@ -123,6 +123,19 @@ pixel() {
   convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)],%[fx:int(255*p{'"$2"','"$3"'}.g)],%[fx:int(255*p{'"$2"','"$3"'}.b)]' info:
 }
 
+# near FILE X Y R G B: the pixel is within 12 of that colour.
+near() {
+  local got
+  got=$(pixel "$1" "$2" "$3")
+  IFS=, read -r r g b <<<"$got"
+  local dr=$((r - $4)) dg=$((g - $5)) db=$((b - $6))
+  [ "${dr#-}" -le 12 ] && [ "${dg#-}" -le 12 ] && [ "${db#-}" -le 12 ] ||
+    fail "$(basename "$1") ($2, $3) is $got, expected $4,$5,$6"
+}
+
+# TETHRANE_SHOTS=DIR keeps the screenshots there to look at.
+keep_shots() { [ -z "${TETHRANE_SHOTS:-}" ] || cp "$WORK"/*.png "$TETHRANE_SHOTS"/; }
+
 # ink_width FILE X Y W H -> width of the lit pixels inside the box (0 when dark).
 ink_width() {
   local geometry

@@ -21,16 +21,6 @@ LEVEL
 printf '.{ .playthrough_start = 1700000000, .level = "scene-test.zon", .spawn = "here", .show_anchors = true }' \
   >"$WORK/game/saves/1700000000"
 
-near() {  # near FILE X Y R G B: within 12 of that colour
-  local got
-  got=$(pixel "$1" "$2" "$3")
-  IFS=, read -r r g b <<<"$got"
-  local dr=$((r - $4)) dg=$((g - $5)) db=$((b - $6))
-  [ "${dr#-}" -le 12 ] && [ "${dg#-}" -le 12 ] && [ "${db#-}" -le 12 ] ||
-    fail "$(basename "$1") ($2, $3) is $got, expected $4,$5,$6"
-}
-keep_shots() { [ -z "${TETHRANE_SHOTS:-}" ] || cp "$WORK"/*.png "$TETHRANE_SHOTS"/; }
-
 start_game
 press 2
 press 1

@@ -27,18 +27,7 @@ write_level() {  # write_level ANCHOR_Y
 LEVEL
 }
 
-# near FILE X Y R G B: the pixel is within 12 of that colour.
-near() {
-  local got
-  got=$(pixel "$1" "$2" "$3")
-  IFS=, read -r r g b <<<"$got"
-  local dr=$((r - $4)) dg=$((g - $5)) db=$((b - $6))
-  [ "${dr#-}" -le 12 ] && [ "${dg#-}" -le 12 ] && [ "${db#-}" -le 12 ] ||
-    fail "$(basename "$1") ($2, $3) is $got, expected $4,$5,$6"
-}
 
-# TETHRANE_SHOTS=DIR keeps the screenshots there to look at.
-keep_shots() { [ -z "${TETHRANE_SHOTS:-}" ] || cp "$WORK"/*.png "$TETHRANE_SHOTS"/; }
 
 write_level 0
 start_game "$GAME" preview-test.zon
