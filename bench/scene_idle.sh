@@ -5,6 +5,7 @@
 # user and system time over SECONDS seconds under Xvfb, every thread counted.
 # Usage: bench/scene_idle.sh GAME [SECONDS]
 set -euo pipefail
+source "$(dirname "$0")/cpu_share.sh"
 if [ -z "${TETHRANE_IN_XVFB:-}" ]; then
   TETHRANE_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
 fi
@@ -38,9 +39,4 @@ xdotool key --window "$wid" 1
 xdotool mousemove --window "$wid" 600 300
 # The craft falls to the floor and comes to rest.
 sleep 3
-ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
-before=$(ticks)
-sleep "$seconds"
-after=$(ticks)
-awk -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" -v s="$seconds" \
-  'BEGIN { printf "running level: %.2f s cpu in %d s, %.1f%% of one core\n", t / hz, s, 100 * t / hz / s }'
+cpu_share "$pid" "$seconds" "running level"

@@ -5,6 +5,7 @@
 # driver's rasteriser threads included).
 # Usage: bench/shell_title_idle.sh GAME [SECONDS]
 set -euo pipefail
+source "$(dirname "$0")/cpu_share.sh"
 if [ -z "${TETHRANE_IN_XVFB:-}" ]; then
   TETHRANE_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
 fi
@@ -17,9 +18,4 @@ pid=$!
 trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null || true; rm -rf "$work"' EXIT
 timeout 30 xdotool search --sync --name '^tethrane$' >/dev/null
 sleep 2
-ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
-before=$(ticks)
-sleep "$seconds"
-after=$(ticks)
-awk -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" -v s="$seconds" \
-  'BEGIN { printf "title menu: %.2f s cpu in %d s, %.1f%% of one core\n", t / hz, s, 100 * t / hz / s }'
+cpu_share "$pid" "$seconds" "title menu"
