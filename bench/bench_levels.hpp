@@ -66,16 +66,21 @@ inline void box_and_walls(std::vector<Entity>& es, Gen& g, int inner, int moving
     }
 }
 
-inline std::vector<Entity> movers_level() {
-    std::vector<Entity> es;
-    Gen g;
-    box_and_walls(es, g, 96, 0, 0);
-    for (int i = 0; i < 300; ++i) {
+// Heavy anchors drifting at random, for the movers to strike and bounce off.
+inline void add_moving_anchors(std::vector<Entity>& es, Gen& g, int n) {
+    for (int i = 0; i < n; ++i) {
         Anchor a;
         a.pos = g.point();
         a.mass = 3;
         es.push_back(make(a, g.velocity()));
     }
+}
+
+inline std::vector<Entity> movers_level() {
+    std::vector<Entity> es;
+    Gen g;
+    box_and_walls(es, g, 96, 0, 0);
+    add_moving_anchors(es, g, 300);
     for (int i = 0; i < 100; ++i) es.push_back(make(Asteroid{g.point()}, g.velocity()));
     for (int i = 0; i < 200; ++i) es.push_back(make(Coin{g.point()}));
     for (int i = 0; i < 150; ++i) es.push_back(make(Hazard{g.point()}, g.velocity()));
@@ -127,12 +132,7 @@ inline std::vector<Entity> every_kind_level() {
     std::vector<Entity> es;
     Gen g;
     box_and_walls(es, g, 96, 10, 6);
-    for (int i = 0; i < 200; ++i) {
-        Anchor a;
-        a.pos = g.point();
-        a.mass = 3;
-        es.push_back(make(a, g.velocity()));
-    }
+    add_moving_anchors(es, g, 200);
     add_lasers(es, g, 40);
     for (int i = 0; i < 20; ++i) {
         RotatingLaser r;
