@@ -9,9 +9,6 @@
 
 namespace {
 
-// How far a beam reaches before any wall cuts it, as the simulation has it.
-constexpr float BEAM_REACH = 1000000.0f;
-
 struct Gathered {
     const World* world = nullptr;
     BeamWalls walls;

@@ -40,7 +40,7 @@ void draw_laser(const Laser& laser, const Entity& e, const World& world) {
     draw_sprite(textures().laser, laser.pos, e.angle, false, WHITE);
     // The beam leaves the lens, 10 below the sprite's centre as it turns.
     const Vector2 s = vec_add(laser.pos, vec_rotate({0.0f, 10.0f}, e.angle));
-    draw_charge_shoot_beam(laser.state, s, vec_add(s, vec_rotate({1000000.0f, 0.0f}, laser.angle)), world);
+    draw_charge_shoot_beam(laser.state, s, vec_add(s, vec_rotate({BEAM_REACH, 0.0f}, laser.angle)), world);
 }
 
 void draw_spinner(const Spinner& spinner, const Entity& e, const World& world) {

@@ -7,6 +7,7 @@
 #include "draw/shapes_shared.hpp"
 #include "draw/textures.hpp"
 #include "platform/platform.hpp"
+#include "world/behaviours.hpp"
 #include "world/geometry.hpp"
 #include "world/world.hpp"
 
@@ -61,7 +62,7 @@ void draw_beta_arm(const Beta& beta, const BetaArm& arm, const World& world) {
     if (arm.state.tag() != BetaArmState::Tag::laser) return;
     const BetaArmLaser& laser = union_field<BetaArmLaser>(arm.state);
     const Vector2 s = vec_add(beta.pos, arm.offset);
-    const Vector2 end = vec_add(s, vec_rotate({1000000.0f, 0.0f}, laser.angle));
+    const Vector2 end = vec_add(s, vec_rotate({BEAM_REACH, 0.0f}, laser.angle));
     if (laser.time < 1.5f) {
         platform::draw_line_ex(s, end, screen_px(world, 1.0f), red_with_alpha(fade_alpha(laser.time, 1.5f)));
     } else {

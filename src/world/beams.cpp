@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr float BEAM_REACH = 1000000.0f;
 constexpr float HALF_PI_F = PI_F / 2.0f;
 constexpr float SPINNER_ACCEL = 0.2f;
 constexpr float SPINNER_PHASE = 2.0f;

@@ -33,8 +33,11 @@ float camera_room_zoom(Rectangle view);
 // beams.cpp: beams that turn about a point and stop at laser-blocking walls.
 void update_rotating_laser(Entity& e, World& world);
 void update_accel_spinner(Entity& e, World& world);
+// How far every beam reaches when nothing cuts it; drawing must use the same
+// reach, or drawn beams end where the simulated ones do not.
+inline constexpr float BEAM_REACH = 1000000.0f;
 // Where a beam from origin along angle ends: at the nearest wall that blocks
-// lasers, or 1000000 units out.
+// lasers, or BEAM_REACH units out.
 Vector2 laser_end_point(const World& world, Vector2 origin, float angle);
 // Whether this frame's turning beam (angle_before -> angle_after) touches a
 // circle that moved from before to now.

@@ -15,7 +15,6 @@ using K = EntityKind::Tag;
 // Beta's arms: a laser warns for 1.5 seconds, then burns until 3.
 static constexpr float ARM_LASER_WARNING = 1.5f;
 static constexpr float ARM_LASER_END = 3.0f;
-static constexpr float ARM_LASER_LENGTH = 1000000.0f;
 static constexpr float ARM_REST_AFTER_LASER = 1.0f;
 static constexpr float ARM_REST_AFTER_BOMB = 3.0f;
 
@@ -68,7 +67,7 @@ static void update_beta_arm(const Beta& beta, BetaArm& arm, Vector2 beam_shift, 
         laser.time += dt;
         if (laser.time >= ARM_LASER_WARNING) {
             const Vector2 m = vec_add(beta.pos, arm.offset);
-            const Vector2 end = vec_add(m, vec_rotate({ARM_LASER_LENGTH, 0.0f}, laser.angle));
+            const Vector2 end = vec_add(m, vec_rotate({BEAM_REACH, 0.0f}, laser.angle));
             Player& craft = world.player;
             if (beam_hits_moving_circle(craft.pos, craft.prev_pos, PLAYER_RADIUS, m, end, beam_shift)) {
                 take_player_damage(craft);

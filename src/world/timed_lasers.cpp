@@ -18,7 +18,6 @@
 namespace {
 
 constexpr float LASER_PHASE = 1.5f;
-constexpr float LASER_REACH = 1000000.0f;
 // Aimed lasers lead their target by this many seconds.
 constexpr float LASER_LEAD = 1.6666666f;
 constexpr float LIGHTNING_PHASE = 1.5f;
@@ -73,7 +72,7 @@ void update_laser(Entity& e, World& world) {
                 return;
             }
             t += dt;
-            Vector2 end = vec_add(muzzle, vec_rotate({LASER_REACH, 0.0f}, laser.angle));
+            Vector2 end = vec_add(muzzle, vec_rotate({BEAM_REACH, 0.0f}, laser.angle));
             Vector2 shift = vec_scale(e.vel, dt);
             Player& craft = world.player;
             if (beam_hits_moving_circle(craft.pos, craft.prev_pos, PLAYER_RADIUS, muzzle, end, shift)) {
