@@ -25,12 +25,6 @@ constexpr float CARD_DROP = 48.0f;
 // Seconds of unconfirmed lines before the bubble says how to go on.
 constexpr float PROCEED_HINT_AFTER = 5.0f;
 
-const TextStyle white_box{WHITE, std::nullopt};
-
-Vector2 to_screen(Vector2 world_point, const World& world) {
-    return get_world_to_screen_2d(world_point, world_camera(world.camera, world));
-}
-
 std::optional<Vector2> texture_size(const platform::Texture* texture) {
     if (!texture) return std::nullopt;
     return Vector2{static_cast<float>(texture->width), static_cast<float>(texture->height)};
@@ -166,7 +160,7 @@ void draw_speech_bubble(const ScriptRunner& runner, const DialogueLine& line, co
     const Vector2 size = measure_text(text, DIALOGUE_TEXT_SIZE);
     std::optional<Vector2> anchor;
     if (const auto r = line_speaker_rect(line.name, world)) {
-        anchor = to_screen({rect_center(*r).x, r->y}, world);
+        anchor = world_to_screen({rect_center(*r).x, r->y}, world);
     }
     const BubbleLayout b =
         speech_bubble_layout(anchor, size, play_area(), runner.fade_alpha, runner.line_clock);
@@ -198,7 +192,7 @@ void draw_character_card(const World& world) {
     if (!chosen) return;
     const std::string_view bio = character_bio(chosen->who);
     const Rectangle box =
-        card_box(to_screen(chosen->pos, world), measure_text(bio, DIALOGUE_TEXT_SIZE), play_area());
+        card_box(world_to_screen(chosen->pos, world), measure_text(bio, DIALOGUE_TEXT_SIZE), play_area());
     platform::draw_rectangle_rec(box, WHITE);
     draw_text(bio, rect_position(rect_grow(box, -MARGIN)), TextAnchor::top_left, DIALOGUE_TEXT_SIZE, BLACK,
               plain_style);

@@ -53,6 +53,10 @@ Camera2D world_camera(const CameraState& camera, const World& world) {
     return world_camera_for(camera, world, play_area());
 }
 
+Vector2 world_to_screen(Vector2 world_point, const World& world) {
+    return get_world_to_screen_2d(world_point, world_camera(world.camera, world));
+}
+
 void draw_game_scene(const World& world) {
     const BeamWallsScope beam_walls(world);
     platform::begin_mode_2d(world_camera(world.camera, world));

@@ -17,6 +17,9 @@ void update_camera(CameraState& camera, const World& world);
 Camera2D world_camera_for(const CameraState& camera, const World& world, Rectangle play_area);
 // The same for the window's current play area.
 Camera2D world_camera(const CameraState& camera, const World& world);
+// Where a world point lands in the window under that camera, for what is
+// drawn over the scene (prompts, bubbles, cards).
+Vector2 world_to_screen(Vector2 world_point, const World& world);
 
 // Draws the World as the previous frame's simulation left it.
 void draw_game_scene(const World& world);

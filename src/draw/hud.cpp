@@ -15,7 +15,6 @@
 
 namespace {
 
-const TextStyle white_box{WHITE, std::nullopt};
 const TextStyle shaded_box{Color{0, 0, 0, 127}, std::nullopt};
 
 constexpr float TALK_PROMPT_RISE = 48.0f;
@@ -28,10 +27,6 @@ std::int64_t whole_ceil_within(float value, std::int64_t lo, std::int64_t hi) {
     if (!(up > static_cast<float>(lo))) return lo;
     if (up >= static_cast<float>(hi)) return hi;
     return static_cast<std::int64_t>(up);
-}
-
-Vector2 to_screen(Vector2 world_point, const World& world) {
-    return get_world_to_screen_2d(world_point, world_camera(world.camera, world));
 }
 
 }  // namespace
@@ -114,7 +109,7 @@ void draw_titan_game_hud(const TitanGame& game) {
 void draw_talk_prompt(const TalkZone& zone, const World& world) {
     const auto point = talk_prompt_point(zone, world);
     if (!point) return;
-    draw_prompt("press enter to talk", prompt_above(to_screen(*point, world), TALK_PROMPT_RISE));
+    draw_prompt("press enter to talk", prompt_above(world_to_screen(*point, world), TALK_PROMPT_RISE));
 }
 
 void draw_player_hud(const Player& player, const World& world) {
@@ -123,7 +118,7 @@ void draw_player_hud(const Player& player, const World& world) {
                         GREEN);
     }
     if (jump_prompt_due(player, world.save)) {
-        draw_prompt("at rest, press space to jump", prompt_above(to_screen(player.pos, world), JUMP_PROMPT_RISE));
+        draw_prompt("at rest, press space to jump", prompt_above(world_to_screen(player.pos, world), JUMP_PROMPT_RISE));
     }
 }
 

@@ -38,6 +38,8 @@ struct TextStyle {
 };
 
 inline constexpr TextStyle plain_style{};
+// Black-on-white boxes: prompts and speech bubbles.
+inline constexpr TextStyle white_box{WHITE, std::nullopt};
 
 // The top-left corner for a box of the given size whose anchor point lies on pos.
 Vector2 anchor_text_position(Vector2 pos, TextAnchor anchor, Vector2 size);
