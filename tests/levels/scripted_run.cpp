@@ -1,6 +1,7 @@
 #include "scripted_run.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -42,11 +43,45 @@ Save bonus_save(const std::string& level) {
     return bonus_level_save(level == "orb-flood.zon" ? BonusChoice::orb_flood : BonusChoice::control_room);
 }
 
-std::unique_ptr<LevelPlay> open_simulation(const Save& story, const std::string& level) {
+int Hands::shift() {
+    const auto span = static_cast<std::uint64_t>(2 * noise_.frames + 1);
+    return static_cast<int>(rng_() % span) - noise_.frames;
+}
+
+Vector2 Hands::offset() {
+    // 24 random bits each, so the draws are the same on every platform.
+    auto unit = [&] { return static_cast<float>(rng_() >> 40) / 16777216.0f; };
+    const float r = noise_.aim * std::sqrt(unit());
+    const float a = 6.2831855f * unit();
+    return {r * std::cos(a), r * std::sin(a)};
+}
+
+Plan jitter_plan(const Plan& plan, Hands& hands) {
+    Plan out = plan;
+    std::vector<Swing*> swings;
+    for (Swing& s : out.swings) swings.push_back(&s);
+    std::sort(swings.begin(), swings.end(), [](const Swing* a, const Swing* b) { return a->press < b->press; });
+    int free_from = 0;  // the first frame after the last release
+    for (Swing* s : swings) {
+        s->press = std::max({s->press + hands.shift(), free_from, 0});
+        s->release = std::max(s->release + hands.shift(), s->press + 1);
+        free_from = s->release + 1;
+        const Vector2 d = hands.offset();
+        s->aim = {s->aim.x + d.x, s->aim.y + d.y};
+    }
+    for (KeyHold& h : out.holds) {
+        h.from = std::max(h.from + hands.shift(), 0);
+        h.to = std::max(h.to + hands.shift(), h.from + 1);
+    }
+    for (KeyPress& p : out.presses) p.frame = std::max(p.frame + hands.shift(), 0);
+    return out;
+}
+
+std::unique_ptr<LevelPlay> open_simulation(const Save& story, const std::string& level, std::uint64_t seed) {
     Save base = story;
     base.level = level;
     base.spawn = "";
-    auto play = std::make_unique<LevelPlay>(base);
+    auto play = std::make_unique<LevelPlay>(base, seed);
     play->start_simulation(level);
     play->world.save.level = story.level;
     play->world.save.spawn = story.spawn;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,6 +40,31 @@ struct Plan {
     std::vector<KeyPress> presses;
 };
 
+// A person's hands: a press or a release lands up to `frames` frames early
+// or late, and the mouse points up to `aim` world units off.
+struct HandNoise {
+    int frames = 3;
+    float aim = 40.0f;
+};
+
+// Draws a person's errors from a seed, the same ones for the same seed.
+class Hands {
+public:
+    explicit Hands(std::uint64_t seed, HandNoise noise = {}) : rng_(seed), noise_(noise) {}
+    int shift();        // frames early (negative) or late, -frames..+frames
+    Vector2 offset();   // spread evenly over the disc of radius `aim`
+
+private:
+    std::mt19937_64 rng_;
+    HandNoise noise_;
+};
+
+// The plan as a person plays it: every press and release of a swing, a key
+// hold or a key press moved by `hands.shift()`, every aim moved by
+// `hands.offset()`. A press never lands before the release of the swing
+// before it, and a release comes at least a frame after its press.
+Plan jitter_plan(const Plan& plan, Hands& hands);
+
 // The story Save as it stands when simulation `n` (1 to 11) is opened from
 // the pause menu: the earlier simulations done, the aids and abilities the
 // story has handed out by then (simulations 10 and 11 come after Silica's
@@ -52,7 +78,8 @@ Save bonus_save(const std::string& level);
 // A player inside simulation `level`, entered from the story Save `story` as
 // the pause menu does. The story level itself is not read, so these tests
 // hold whatever the story levels' own scripts do on the way back.
-std::unique_ptr<LevelPlay> open_simulation(const Save& story, const std::string& level);
+std::unique_ptr<LevelPlay> open_simulation(const Save& story, const std::string& level,
+                                           std::uint64_t seed = 12345);
 
 // Sets the hand and the keys for frame `frame` of the plan.
 void apply_plan_frame(LevelPlay& play, const Plan& plan, int frame);

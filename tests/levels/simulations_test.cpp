@@ -5,7 +5,10 @@
 // playthrough.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "scripted_run.hpp"
+#include "world/geometry.hpp"
 
 namespace {
 
@@ -125,4 +128,32 @@ TEST(Simulations, TheFirstSwitchesTheAnchorsOnAndTheFifthTheTrajectoryPreview) {
     EXPECT_FALSE(speed->world.save.show_trajectory_preview);
     speed->finish_dialogue();
     EXPECT_TRUE(speed->world.save.show_trajectory_preview);
+}
+
+TEST(HumanHands, MoveEachPressAndAimWithinTheirBoundsAndKeepTheButtonsOrder) {
+    const Plan plan{{{10, 12, {100, 100}}, {13, 40, {500, 300}}, {0, 2, {0, 0}}},
+                    {{5, 9, HeldKey::down}},
+                    {{20, KeyPress::Which::jump}}};
+    for (std::uint64_t seed = 0; seed < 200; ++seed) {
+        Hands hands(seed);
+        const Plan played = jitter_plan(plan, hands);
+        Hands again(seed);
+        EXPECT_EQ(plan_source(played), plan_source(jitter_plan(plan, again)));
+        // Swings in press order: {0,2}, {10,12}, {13,40}.
+        const Swing& a = played.swings[2];
+        const Swing& b = played.swings[0];
+        const Swing& c = played.swings[1];
+        EXPECT_GE(a.press, 0);
+        EXPECT_GT(b.press, a.release);
+        EXPECT_GT(c.press, b.release);
+        for (std::size_t i = 0; i < plan.swings.size(); ++i) {
+            const Swing& s = played.swings[i];
+            EXPECT_GT(s.release, s.press);
+            EXPECT_LE(std::abs(s.release - plan.swings[i].release), 3);
+            EXPECT_LE(distance(s.aim, plan.swings[i].aim), 40.0f);
+        }
+        EXPECT_LE(std::abs(played.holds[0].from - 5), 3);
+        EXPECT_GT(played.holds[0].to, played.holds[0].from);
+        EXPECT_LE(std::abs(played.presses[0].frame - 20), 3);
+    }
 }
