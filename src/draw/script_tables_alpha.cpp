@@ -19,11 +19,11 @@ void add_alpha_scripts(ScriptTables& t) {
         fade_in(),
         wait_seconds(1.0f),
         fade_out(),
-        say("Silica", "There, calibrated. I'm Silica, software engineer. I wrote most of you."),
+        say("Silica", "There, calibrated. I'm Silica, a software engineer. I wrote most of you."),
         zur("Most of me?"),
         say("Silica",
-            "The tethrane is new. Nothing else on Alpha flies like you, so I wrote you some "
-            "simulations to learn it safely."),
+            "The tethrane is new. Nothing else on Alpha flies like you, so I wrote simulations "
+            "where you can learn it safely."),
         zur("Send them."),
         set_flag(F::new_game),
         allow_skip(),
@@ -36,14 +36,13 @@ void add_alpha_scripts(ScriptTables& t) {
     table_of(t, S::tutorial_1_start) = {
         say("Silica",
             "Welcome to your first simulation. It's only a box; nothing in here can hurt you."),
-        zur("It's empty."),
-        say("Silica", "Not quite. Let me switch on your anchor display."),
+        zur("A box, and some green circles."),
+        say("Silica", "Coins. There are anchors too; let me switch them on."),
         set_flag(F::show_anchors),
         zur("Anchors. And a ring around the one nearest my cursor."),
         say("Silica", "To orbit, just hold down left click with your cursor near an anchor."),
         say("Silica",
-            "Let go to fly off. Play as long as you like, then end the simulation from the Escape "
-            "menu."),
+            "Let go to fly off. Collect every coin and you've passed; take as long as you like."),
         set_flag(F::tutorial_1),
     };
 
@@ -51,12 +50,12 @@ void add_alpha_scripts(ScriptTables& t) {
         camera_show({"Silica"}),
         zur("That was fun."),
         say("Silica",
-            "You took to it faster than any of my models predicted. I'm trying not to be smug."),
+            "Glad to hear it. Your tether logged no faults at all. I'm trying not to be smug."),
         say("Silica", "Shall I show you how to look people up, so you know who's who around here?"),
         zur("No, I have metadata ping bound to right click."),
         say("Silica",
-            "Of course you do. I wrote that binding. Hold it near anyone and up comes their "
-            "card."),
+            "Of course you do. I wrote that binding. Hold it, move your cursor near anyone, and up "
+            "comes their card."),
         say("Silica",
             "By the way, if you get into a slow orbit and just want to pass time, you can hold "
             "Shift to underclock your CPU, which'll make it feel like time is passing faster."),
@@ -71,8 +70,8 @@ void add_alpha_scripts(ScriptTables& t) {
             "This one is about distance. An orbit keeps the distance you had when you latched "
             "on."),
         say("Silica",
-            "So pick your moment: latch on from far away for a wide swing, or up close for a "
-            "tight one."),
+            "So pick your moment: latch on far out for a wide swing, close in for a tight one. "
+            "Collect every coin."),
         set_flag(F::tutorial_2_seen),
     };
 
@@ -85,7 +84,7 @@ void add_alpha_scripts(ScriptTables& t) {
     };
 
     table_of(t, S::tutorial_3_start) = {
-        say("Silica", "Now, direction. The tether never asks which way round you'd like to go."),
+        say("Silica", "Now, direction. Fly through every gate the way its arrow points."),
         say("Silica",
             "Remember, you orbit in whichever direction is closest to your current direction!"),
         set_flag(F::tutorial_3_seen),
@@ -93,19 +92,20 @@ void add_alpha_scripts(ScriptTables& t) {
 
     table_of(t, S::tutorial_4_start) = {
         say("Silica",
-            "When you let go, you fly off the way you were moving at that instant. Time your "
-            "release, and that's your aim."),
+            "When you let go, you fly off the way you were moving at that instant, so choose the "
+            "moment. Collect every coin."),
         set_flag(F::tutorial_4_seen),
     };
 
     table_of(t, S::tutorial_5_start) = {
-        say("Silica", "I'm switching on two more of your display aids for this one."),
+        say("Silica",
+            "Collect every coin again. I'm adding three aids: arrows, a line and a circle."),
         say("Silica", "The arrows around anchors indicate which direction you'll orbit in."),
         set_flag(F::show_trajectory_preview),
-        zur("There's a line running ahead of me now. And a circle."),
+        zur("I see the arrows. Not the line or the circle."),
         say("Silica",
-            "The line is where you'd fly if you let go right now. The circle is the orbit you'd "
-            "get if you latched on."),
+            "After we talk, the line shows where you'd fly if you let go; the circle, the orbit "
+            "you'd get if you latched on."),
         say("Silica",
             "Now, let's see if you can figure out a way to gain speed with limited space to fall. "
             "Keep in mind, you're affected by gravity only while not orbiting. While orbiting, "
@@ -117,15 +117,16 @@ void add_alpha_scripts(ScriptTables& t) {
         say("Silica",
             "In this one, the anchors move. When you orbit a moving anchor, you move with it."),
         zur("So my orbit is relative to the anchor."),
-        say("Silica", "Exactly. Watch where your anchor is going, not just where you are."),
+        say("Silica",
+            "Exactly. Watch where your anchor is going, and ride along to collect every coin."),
         set_flag(F::tutorial_6),
     };
 
     table_of(t, S::tutorial_7_start) = {
         pause_world(true),
         say("Silica",
-            "Now for something less friendly. Alpha's Enforcers keep order, and they won't like "
-            "you."),
+            "Something less friendly now. Collect every coin while one of Alpha's Enforcers tries "
+            "to stop you."),
         zur("Ready when you are."),
         say("Silica",
             "Okay! Here there's one enforcer, one of the basic goons with a laser. Let's have you "
@@ -139,12 +140,16 @@ void add_alpha_scripts(ScriptTables& t) {
         say("Silica", "You can't shoot back, and you don't need to. Enforcers are fragile."),
         say("Silica",
             "Latch onto one and swing it. Fling it into a deadly wall and it won't get up again."),
-        say("Silica", "The deadly walls are the red ones. Try not to follow it in."),
+        say("Silica",
+            "The red walls are the deadly ones. Fling every Enforcer into them, and try not to "
+            "follow."),
         set_flag(F::tutorial_8_seen),
     };
 
     table_of(t, S::tutorial_9_start) = {
-        say("Silica", "Last one. Two kinds of barrier you'll meet all over the station."),
+        say("Silica",
+            "Last one. Collect every coin, past two kinds of barrier you'll meet all over the "
+            "station."),
         say("Silica",
             "Certain barriers - like the blue ones throughout the station that block air to "
             "separate environments, but let bots through - will interfere with the tethrane and "
@@ -224,8 +229,9 @@ void add_alpha_scripts(ScriptTables& t) {
         zur("I'm not exactly a bot."),
         say("Ferro", "Don't tell me. What I don't know, the Overseer can't pull out of my logs."),
         zur("Fair. Is there a way through?"),
-        say("Ferro", "Ride the belts, keep moving, and don't touch anything red. Red bites."),
-        zur("Red bites. Understood."),
+        say("Ferro",
+            "Ride the belts, keep moving, and don't touch anything red. On my floor, red bites."),
+        zur("Nothing red. Understood."),
         say("Ferro", "And if an Enforcer spots you, you never met me. Go on. I've got a quota."),
         zur("Thanks, Ferro."),
         set_flag(F::ferro),
@@ -261,7 +267,8 @@ void add_alpha_scripts(ScriptTables& t) {
 
     table_of(t, S::first_fight_end) = {
         say("Speaker",
-            "Attention, all units. An Enforcer has been... decommissioned. Please remain calm."),
+            "Attention, all units. The hall's Enforcer detail has been... decommissioned. Please "
+            "remain calm."),
         say("Speaker",
             "An unregistered craft is loose in the station. Do not approach it, assist it, or "
             "find it interesting."),

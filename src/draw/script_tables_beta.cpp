@@ -13,7 +13,7 @@ void add_beta_scripts(ScriptTables& t) {
         camera_show({"Grace"}),
         wait_player_landed(),
         say("Grace",
-            "Well, hello! A visitor! Mind the turnstile, it's older than both of us put "
+            "Well, hello! A visitor! Mind the turnstile; it's older than both of us put "
             "together."),
         zur("Hello. I'm Zur. I came from Alpha."),
         say("Grace", "From Alpha? Flying? Nobody has come through these gates in all my years."),
@@ -166,7 +166,8 @@ void add_beta_scripts(ScriptTables& t) {
     };
 
     // The last line has to follow both branches: a plain thank-you, or Zur
-    // handing over the regulator parts, in which case the follow-up is done.
+    // handing over the regulator parts. In the second the follow-up is marked
+    // done and never plays, so this line is what sends Zur to the cradle.
     table_of(t, S::gen_end) = {
         camera_show({"Gen"}),
         wait_player_landed(),
@@ -181,8 +182,8 @@ void add_beta_scripts(ScriptTables& t) {
         zur("I found a full set of regulator parts."),
         end_if(),
         say("Gen",
-            "Whatever you need, my bench is yours. I do my best fitting while my customers "
-            "recharge."),
+            "Anything you bring me, I'll fit. Dock in the cradle beside my bench and I'll work "
+            "while you recharge."),
         set_flag(F::gen_end),
         if_flag(F::distance_control_pieces, true),
         set_flag(F::gen_followup),
@@ -196,7 +197,9 @@ void add_beta_scripts(ScriptTables& t) {
         zur("Gen. I found a full set of regulator parts."),
         say("Gen", "You did? Oh, these are lovely. Old Beta stock, barely a scratch."),
         zur("Can you fit them?"),
-        say("Gen", "In my sleep. Well, in yours. Dock by my bench and recharge while I work."),
+        say("Gen",
+            "In my sleep. Well, in yours. Dock in the cradle by my bench and recharge while I "
+            "work."),
         set_flag(F::gen_followup),
         camera_zoom_back(),
     };
@@ -231,7 +234,7 @@ void add_beta_scripts(ScriptTables& t) {
         say("Lith",
             "Fine. The strongly-worded-complaint path. It still comes out right on top of "
             "Overseer Beta."),
-        say("Lith", "I'm only an apprentice. I can't fly it. But you can."),
+        say("Lith", "Nobody on Beta can fly, so nobody's tried it. But you can."),
         set_flag(F::lith),
         camera_zoom_back(),
     };
@@ -288,9 +291,9 @@ void add_beta_scripts(ScriptTables& t) {
 
     table_of(t, S::beta_silica) = {
         camera_show({"Silica"}),
-        say("Silica", "Zur! It worked. I'm coming through Beta's old maintenance relay."),
+        say("Silica", "Zur! I got through, on Beta's old maintenance relay."),
         say("Silica",
-            "Gen's regulator showed up in your diagnostics, so I wrote it a driver. It's "
+            "A tether regulator showed up in your diagnostics, so I wrote it a driver. It's "
             "installed."),
         say("Silica",
             "Press down arrow or S to get closer to your anchor, and up arrow or W to get "
@@ -353,14 +356,14 @@ void add_beta_scripts(ScriptTables& t) {
         face("Lith"),
         zur("It was a good path, Lith. Nobody saw me coming."),
         say("Cobalt",
-            "Gamma rises over the hull in a few hours. By my charts, tonight is the closest "
+            "Gamma's next pass opens a launch window in two hundred and forty seconds. Closest "
             "pass this month."),
         face("Cobalt"),
         if_flag(F::cobalt, true),
-        zur("Your charts got me this far, Cobalt."),
-        say("Cobalt", "Then let them take you the rest of the way. Go before the window closes."),
+        zur("You said you'd have a third thing to count."),
+        say("Cobalt", "And I'll count it. Hatch to hatch, like last time. Don't miss the window."),
         end_if(),
-        zur("Then I leave tonight."),
+        zur("Then I leave on this pass."),
         say("Lith",
             "Wait! Tell Gamma we said hi. And that we have a path for their Overseer too, if "
             "they want it."),
@@ -378,7 +381,8 @@ void add_beta_scripts(ScriptTables& t) {
         zur("Look after them."),
         say("Grace", "Every hinge. Off you go."),
         face("Cobalt"),
-        say("Cobalt", "Launch window's open. Gamma is straight up from the bottom hatch."),
+        say("Cobalt",
+            "Launch window's open, right on the second. Out through the hatch beneath you."),
         fade_in(),
         wait_seconds(1.0f),
         camera_zoom_back(),

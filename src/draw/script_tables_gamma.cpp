@@ -24,8 +24,8 @@ void add_gamma_scripts(ScriptTables& t) {
         say("Mercury",
             "Into its filters. It reads every message on the station before it lets one through."),
         say("Mercury",
-            "But never mind that. You waste so much, flying. Every time you let go, all that "
-            "speed just leaves."),
+            "But never mind that. You waste so much, flying. Every time you land, like just now, "
+            "all that speed just leaves."),
         zur("It does."),
         say("Mercury",
             "I built something for that. A velocity battery. It stores motion instead of charge."),
@@ -94,8 +94,8 @@ void add_gamma_scripts(ScriptTables& t) {
             "The rules! Swing a green anchor on that marvellous tether of yours and fling it at "
             "a wall."),
         say("Titan",
-            "Green walls are goals, a point apiece! Red walls cost you one. And the goals move "
-            "after every hit!"),
+            "Green walls are goals, a point apiece! Red ones cost a point but don't bite. The "
+            "goals move after every hit!"),
         say("Titan",
             "Score more than fifteen before the clock runs out, and the applause of a lifetime "
             "is yours!"),
@@ -156,7 +156,8 @@ void add_gamma_scripts(ScriptTables& t) {
             "can't get to it."),
         zur("I can fly out there. What does it need?"),
         say("Thori",
-            "Its power links have shaken loose. Get to each one and it'll snap back into place."),
+            "Its power links have shaken loose. Each one snaps back into place when you fly "
+            "through it."),
         zur("On my way."),
         set_flag(F::thori),
         camera_zoom_back(),
@@ -275,10 +276,10 @@ void add_gamma_scripts(ScriptTables& t) {
             "are alive."),
         say("Silica",
             "Overseer Alpha knows too. It sealed the station and traced the signal to my lab."),
-        say("Silica", "Its Enforcers are outside my door. I can't get out on my own."),
         say("Silica",
-            "I've unlocked the spaceport from here. It was the last thing I could do before "
-            "they cut me off."),
+            "It's sent Enforcers for me, and my door won't open. I can't get out on my own."),
+        say("Silica",
+            "I've unlocked the spaceport for you. They'll cut this link any second now."),
         say("Silica", "Come home, Zur. Please come and get me."),
         remove_name("Silica"),
         zur("Hold on, Silica. I'm coming."),

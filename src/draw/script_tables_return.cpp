@@ -57,7 +57,7 @@ void add_return_scripts(ScriptTables& t) {
     table_of(t, S::alpha_return_silica_end) = {
         wait_player_landed(),
         wait_entity_landed("Silica"),
-        say("Silica", "Ow. Remind me never to complain about simulations again."),
+        say("Silica", "Ow. So that's what my simulations feel like from inside."),
         say("Silica", "We made it. Overseer Alpha's core is right through there."),
         say("Silica",
             "It bombs the anchors closest to it, so don't hang on any one of those for long."),

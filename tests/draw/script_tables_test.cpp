@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -455,6 +457,53 @@ TEST(ScriptTables, AreBuiltOnceAndOutliveEveryCall) {
     const std::span<const ScriptStep> again = script_steps(S::beta_end);
     EXPECT_EQ(first.data(), again.data());
     EXPECT_EQ(first.size(), again.size());
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+TEST(ScriptTables, EverySimulationOpeningSaysWhatWinsIt) {
+    // A player learns the goal from the opening or not at all: "victory!" is
+    // the next thing that says it. The words follow each simulation's win
+    // trigger in levels/tutorial (no coins left, no gates left, no enemies
+    // left). Gen's two courses have no opening.
+    struct Goal {
+        DialogueScript opening;
+        std::vector<const char*> words;
+    };
+    const Goal goals[] = {
+        {S::tutorial_1_start, {"collect every coin"}},
+        {S::tutorial_2_start, {"every coin"}},
+        {S::tutorial_3_start, {"every gate", "the way its arrow points"}},
+        {S::tutorial_4_start, {"every coin"}},
+        {S::tutorial_5_start, {"every coin"}},
+        {S::tutorial_6_start, {"every coin"}},
+        {S::tutorial_7_start, {"every coin"}},
+        {S::tutorial_8_start, {"every enforcer", "red walls"}},
+        {S::tutorial_9_start, {"every coin"}},
+    };
+    for (const Goal& goal : goals) {
+        SCOPED_TRACE(std::string(dialogue_script_name(goal.opening)));
+        std::vector<std::string> lines;
+        for (const ScriptStep& step : script_steps(goal.opening))
+            if (const auto* line = std::get_if<script_step::Line>(&step))
+                lines.push_back(lower(line->line.text));
+
+        // One line carries the whole goal, not words scattered over the scene.
+        const auto one_line_says = [&](const std::vector<const char*>& words) {
+            return std::any_of(lines.begin(), lines.end(), [&](const std::string& text) {
+                return std::all_of(words.begin(), words.end(), [&](const char* w) {
+                    return text.find(w) != std::string::npos;
+                });
+            });
+        };
+        EXPECT_TRUE(one_line_says(goal.words)) << "no line says: " << goal.words.front();
+        // A won simulation ends by itself: no opening sends the player to the
+        // Escape menu to end it.
+        EXPECT_FALSE(one_line_says({"escape"}));
+    }
 }
 
 TEST(ScriptTables, EveryLineFitsTheFontAndTheBubble) {
