@@ -17,6 +17,16 @@ std::string save_file_name(std::int64_t playthrough_start) {
     return std::to_string(playthrough_start);
 }
 
+std::string save_temp_file_name(std::string_view save_name) {
+    return "." + std::string(save_name) + ".tmp";
+}
+
+bool is_save_temp_file_name(std::string_view name) {
+    constexpr std::string_view suffix = ".tmp";
+    if (name.size() < 1 + suffix.size() || name.front() != '.' || !name.ends_with(suffix)) return false;
+    return parse_save_file_name(name.substr(1, name.size() - 1 - suffix.size())).has_value();
+}
+
 std::optional<std::int64_t> parse_save_file_name(std::string_view name) {
     std::string_view digits = name;
     if (!digits.empty() && digits.front() == '-') digits.remove_prefix(1);

@@ -16,6 +16,12 @@ std::filesystem::path saves_dir_path(const std::filesystem::path& exe_dir);
 // playthrough_start in decimal: "-" before a negative value, no leading zeros.
 std::string save_file_name(std::int64_t playthrough_start);
 
+// The temporary file a write goes through before it replaces the save:
+// ".NAME.tmp" beside "NAME".
+std::string save_temp_file_name(std::string_view save_name);
+// Whether a folder entry's name is such a temporary of some save.
+bool is_save_temp_file_name(std::string_view name);
+
 // The start time that a folder entry's name spells in decimal (an optional
 // "-" then digits, within i64), or nothing for any other name.
 std::optional<std::int64_t> parse_save_file_name(std::string_view name);
