@@ -70,7 +70,7 @@ Save read_save_file(const std::filesystem::path& exe_dir, std::string_view file_
     }
     // Only the first 1,048,576 bytes count; the rest of a longer file is ignored.
     const std::string text = read_file_prefix(saves_dir_path(exe_dir) / name, max_save_bytes,
-                                              [](int error_number) { return file_error(error_number); });
+                                              [](int error_number) -> Error { return file_error(error_number); });
     ParseDiagnostics diagnostics;
     try {
         return parse_save(text, diagnostics);

@@ -1,14 +1,14 @@
 #include "save/save_writer.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <system_error>
 #include <type_traits>
+#include <utility>
 
 #include "core/error.hpp"
 #include "save/file_error.hpp"
@@ -258,10 +258,10 @@ void run_hook(const SaveWriteHook& hook, SaveWriteStep step) {
     if (hook) hook(step);
 }
 
-// A file descriptor written through a 4,096-byte buffer.
+// A file written through a 4,096-byte buffer.
 class FileOutput final : public SaveOutput {
 public:
-    FileOutput(int fd, const SaveWriteHook& hook) : fd_(fd), hook_(hook) {}
+    FileOutput(SaveDisk& disk, int fd, const SaveWriteHook& hook) : disk_(disk), fd_(fd), hook_(hook) {}
 
     void write(std::string_view bytes) override {
         while (!bytes.empty()) {
@@ -278,15 +278,20 @@ public:
         run_hook(hook_, SaveWriteStep::write_chunk);
         std::size_t done = 0;
         while (done < used_) {
-            const ssize_t n = ::write(fd_, buffer_.data() + done, used_ - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) throw Error("WriteFailed");
-            done += static_cast<std::size_t>(n);
+            std::size_t taken = 0;
+            const int error_number =
+                disk_.write(fd_, std::string_view(buffer_.data() + done, used_ - done), taken);
+            if (error_number == EINTR) continue;
+            // Whatever the disk's reason, a refused write is WriteFailed; the
+            // reason stays with it for the warning.
+            if (error_number != 0 || taken == 0) throw FileError("WriteFailed", error_number);
+            done += taken;
         }
         used_ = 0;
     }
 
 private:
+    SaveDisk& disk_;
     int fd_;
     const SaveWriteHook& hook_;
     std::array<char, 4096> buffer_{};
@@ -295,60 +300,76 @@ private:
 
 // Closes the temporary file and removes it unless the write got through.
 struct TempFile {
+    SaveDisk& disk;
     std::filesystem::path path;
     int fd = -1;
     bool keep = false;
 
     ~TempFile() {
-        if (fd >= 0) ::close(fd);
-        if (!keep) ::unlink(path.c_str());
+        if (fd >= 0) disk.close(fd);
+        if (!keep) disk.remove(path);
     }
 };
-
-// Makes the rename itself durable; a folder that cannot be synced (some file
-// systems refuse) still holds the complete new save.
-void sync_folder(const std::filesystem::path& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
 
 }  // namespace
 
 void write_save_file(const std::filesystem::path& exe_dir, const Save& save, const SaveWriteHook& hook) {
+    write_save_file(real_save_disk(), exe_dir, save, hook);
+}
+
+void write_save_file(SaveDisk& disk, const std::filesystem::path& exe_dir, const Save& save,
+                     const SaveWriteHook& hook) {
     const std::filesystem::path dir = saves_dir_path(exe_dir);
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) throw file_error(ec);
+    if (const int error_number = disk.make_folders(dir)) throw file_error(error_number);
 
     const std::string name = save_file_name(save.playthrough_start);
     const std::filesystem::path final_path = dir / name;
 
     run_hook(hook, SaveWriteStep::create_temp);
-    TempFile temp{dir / ("." + name + ".tmp")};
+    TempFile temp{disk, dir / save_temp_file_name(name)};
     // A temporary left by a crash is replaced, never written through: were it
     // a link, truncating it would empty whatever it points at.
-    ::unlink(temp.path.c_str());
-    temp.fd = ::open(temp.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (temp.fd < 0) {
-        const int error_number = errno;
+    disk.remove(temp.path);
+    if (const int error_number = disk.create(temp.path, temp.fd)) {
+        temp.fd = -1;
         temp.keep = true;  // nothing was created, and another file of that name is not ours
         throw file_error(error_number);
     }
 
-    FileOutput out(temp.fd, hook);
+    FileOutput out(disk, temp.fd, hook);
     serialize_save(save, out);
     out.flush();
 
     run_hook(hook, SaveWriteStep::sync);
-    if (::fsync(temp.fd) != 0) throw Error("WriteFailed");
-    const int fd = temp.fd;
-    temp.fd = -1;
-    if (::close(fd) != 0) throw Error("WriteFailed");
+    if (const int error_number = disk.sync(temp.fd)) throw FileError("WriteFailed", error_number);
+    const int fd = std::exchange(temp.fd, -1);
+    if (const int error_number = disk.close(fd)) throw FileError("WriteFailed", error_number);
 
     run_hook(hook, SaveWriteStep::replace);
-    if (std::rename(temp.path.c_str(), final_path.c_str()) != 0) throw file_error(errno);
+    if (const int error_number = disk.rename(temp.path, final_path)) throw file_error(error_number);
     temp.keep = true;
-    sync_folder(dir);
+    disk.sync_folder(dir);
+}
+
+bool save_write_due(const SaveWriteRetry& retry, SaveClock::time_point now) {
+    return !retry.failed_at || now - *retry.failed_at >= save_retry_wait;
+}
+
+void note_save_write_failed(SaveWriteRetry& retry, const Save& save, const Error& error,
+                            SaveClock::time_point now) {
+    retry.failed_at = now;
+    std::string reason = error_reason(error);
+    if (reason == retry.reason) return;
+    std::fprintf(stderr,
+                 "warning: could not write saves/%s: %s; progress is kept in memory and written again at the "
+                 "next save\n",
+                 save_file_name(save.playthrough_start).c_str(), reason.c_str());
+    retry.reason = std::move(reason);
+}
+
+void note_save_written(SaveWriteRetry& retry, const Save& save) {
+    if (!retry.failed_at) return;
+    std::fprintf(stderr, "note: wrote saves/%s again; all progress is saved\n",
+                 save_file_name(save.playthrough_start).c_str());
+    retry = SaveWriteRetry{};
 }

@@ -17,6 +17,16 @@ std::string save_file_name(std::int64_t playthrough_start) {
     return std::to_string(playthrough_start);
 }
 
+std::string save_temp_file_name(std::string_view save_name) {
+    return "." + std::string(save_name) + ".tmp";
+}
+
+bool is_save_temp_file_name(std::string_view name) {
+    constexpr std::string_view suffix = ".tmp";
+    if (name.size() < 1 + suffix.size() || name.front() != '.' || !name.ends_with(suffix)) return false;
+    return parse_save_file_name(name.substr(1, name.size() - 1 - suffix.size())).has_value();
+}
+
 std::optional<std::int64_t> parse_save_file_name(std::string_view name) {
     std::string_view digits = name;
     if (!digits.empty() && digits.front() == '-') digits.remove_prefix(1);
@@ -45,10 +55,10 @@ namespace {
 
 // The name is escaped like a save string so that a line feed or a control
 // byte in it can neither split the warning nor reach the terminal raw.
-void warn_skipped(const std::string& name, const char* reason) {
+void warn_skipped(const std::string& name, const std::string& reason) {
     const std::string literal = format_string_literal(name);
     const std::string shown = literal.substr(1, literal.size() - 2);
-    std::fprintf(stderr, "warning: saves folder: skipped '%s': %s\n", shown.c_str(), reason);
+    std::fprintf(stderr, "warning: saves folder: skipped '%s': %s\n", shown.c_str(), reason.c_str());
 }
 
 }  // namespace
@@ -63,8 +73,10 @@ std::vector<Save> list_saves(const std::filesystem::path& exe_dir) {
     for (; entries != std::filesystem::directory_iterator(); entries.increment(ec)) {
         const std::filesystem::directory_entry& entry = *entries;
         const std::string name = entry.path().filename().string();
-        // A stray file or folder, or a temporary left by an interrupted write,
-        // must not lock the player out of every real save.
+        // A temporary left by an interrupted write is the game's own, not
+        // the player's: its playthrough's next write replaces it.
+        if (is_save_temp_file_name(name)) continue;
+        // A stray file or folder must not lock the player out of every real save.
         if (!parse_save_file_name(name)) {
             warn_skipped(name, "not named as a start time");
             continue;
@@ -74,7 +86,13 @@ std::vector<Save> list_saves(const std::filesystem::path& exe_dir) {
             warn_skipped(name, "not a regular file");
             continue;
         }
-        saves.push_back(read_save_file(exe_dir, name));
+        // Nor must a damaged save: the reader has reported what is wrong
+        // with its text, and the file stays as it is for the player to see.
+        try {
+            saves.push_back(read_save_file(exe_dir, name));
+        } catch (const Error& error) {
+            warn_skipped(name, "not a readable save (" + std::string(error.name()) + ")");
+        }
     }
     if (ec) throw file_error(ec);
 

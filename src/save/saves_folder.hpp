@@ -16,6 +16,12 @@ std::filesystem::path saves_dir_path(const std::filesystem::path& exe_dir);
 // playthrough_start in decimal: "-" before a negative value, no leading zeros.
 std::string save_file_name(std::int64_t playthrough_start);
 
+// The temporary file a write goes through before it replaces the save:
+// ".NAME.tmp" beside "NAME".
+std::string save_temp_file_name(std::string_view save_name);
+// Whether a folder entry's name is such a temporary of some save.
+bool is_save_temp_file_name(std::string_view name);
+
 // The start time that a folder entry's name spells in decimal (an optional
 // "-" then digits, within i64), or nothing for any other name.
 std::optional<std::int64_t> parse_save_file_name(std::string_view name);
@@ -26,8 +32,12 @@ Save new_game_save(std::int64_t now_seconds);
 // Signed comparison of the start times; nothing else counts.
 bool save_less_than(const Save& a, const Save& b);
 
-// Every save file in the saves folder, smallest start time first (stable for
-// equal ones). A missing folder gives an empty list. Entries that are not
-// regular files named as a start time are passed over with a warning line on
-// standard error each; a save file that cannot be read or parsed throws.
+// Every save file in the saves folder that reads, smallest start time first
+// (stable for equal ones). A missing folder gives an empty list. One entry
+// must never lock the player out of the others: an entry that is not a
+// regular file named as a start time, or a save file that cannot be read or
+// parsed, is passed over with one warning line on standard error (after the
+// "parsing save" report of a broken text) and left as it is. A temporary left
+// by an interrupted write is passed over without a word: the playthrough's
+// next write replaces it. Only a saves folder that cannot be listed throws.
 std::vector<Save> list_saves(const std::filesystem::path& exe_dir);

@@ -48,10 +48,19 @@ void show_outcome_menu(World& world, Outcome outcome, const MenuIO& menus) {
 }
 
 // The write waits while a script runs, so the history it writes holds the
-// whole conversation.
-void write_save_if_dirty(World& world, const std::filesystem::path& exe_dir) {
+// whole conversation. A failed write costs nothing that is in memory: the
+// playthrough goes on, and the save stays marked until a later write holds it.
+void write_save_if_dirty(World& world, const GameFrameIO& io) {
     if (!world.save_dirty || world.script) return;
-    write_save_with_history(exe_dir, world.save, world.dialogue_history);
+    const SaveClock::time_point now = io.now();
+    if (!save_write_due(world.save_write, now)) return;
+    try {
+        write_save_with_history(io.exe_dir, world.save, world.dialogue_history, *io.save_disk);
+    } catch (const Error& error) {
+        note_save_write_failed(world.save_write, world.save, error, now);
+        return;
+    }
+    note_save_written(world.save_write, world.save);
     world.save_dirty = false;
 }
 
@@ -106,7 +115,7 @@ bool game_screen_frame(World& world, const GameFrameIO& io) {
         return false;
     }
     if (step_world(world) == StepResult::script_holds) return false;
-    write_save_if_dirty(world, io.exe_dir);
+    write_save_if_dirty(world, io);
     return false;
 }
 

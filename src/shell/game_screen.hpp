@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "save/save.hpp"
+#include "save/save_writer.hpp"
 #include "shell/pause_menus.hpp"
 #include "world/input.hpp"
 #include "world/world.hpp"
@@ -17,6 +18,10 @@
 struct GameFrameIO {
     // The saves folder lies beside it.
     std::filesystem::path exe_dir;
+    // The file-system calls of a save write.
+    SaveDisk* save_disk = &real_save_disk();
+    // A clock that never goes back: it paces the retries of a failed save write.
+    std::function<SaveClock::time_point()> now = [] { return SaveClock::now(); };
     // This frame's keyboard snapshot.
     std::function<InputState()> sample_input;
     // Advances the camera blends and draws the scene.
@@ -34,8 +39,8 @@ const PointerInput& window_pointer_input();
 World start_game_world(Save save);
 
 // One frame; true when the game screen must be left. Errors (a level that
-// cannot be read, a save that cannot be written) are thrown; the save then
-// stays marked for writing.
+// cannot be read) are thrown. A save that cannot be written is no error: the
+// frame warns, the save stays marked and is tried again later.
 bool game_screen_frame(World& world, const GameFrameIO& io);
 // The same in the window, with the game's files beside the executable.
 bool game_screen_frame(World& world);

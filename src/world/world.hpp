@@ -14,6 +14,7 @@
 
 #include "levelfile/entity.hpp"
 #include "save/save.hpp"
+#include "save/save_writer.hpp"
 #include "world/broad_phase.hpp"
 #include "world/camera_state.hpp"
 #include "world/entity_index.hpp"
@@ -97,6 +98,8 @@ struct World {
     bool back_to_bonus = false;
     bool is_preview = false;
     bool save_dirty = false;
+    // How the writes of the save are going: a failed one waits, then is tried again.
+    SaveWriteRetry save_write;
     const PointerInput* pointer = &idle_pointer_input();
     WorldServices services;
     // The wall searches' broad phase, laid out for each entity pass.

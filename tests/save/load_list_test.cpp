@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -69,17 +70,19 @@ TEST(ListSaves, PassesOverEntriesThatAreNotSaveFilesWithOneWarningEach) {
     TempFolder temp;
     write_whole_file(temp.saves() / "12", save_source(12));
     write_whole_file(temp.saves() / "desktop.ini", "[.ShellClassInfo]");
-    write_whole_file(temp.saves() / ".12.tmp", ".{ .playthrough_start =");
     std::filesystem::create_directories(temp.saves() / "77");
     std::filesystem::create_directories(temp.saves() / "old saves");
     // A line feed or an escape byte in a name stays inside its one warning line.
     write_whole_file(temp.saves() / "13\nwarning: fake\x1b[2J", "x");
+    // Temporaries left by interrupted writes are the game's own: no warning.
+    write_whole_file(temp.saves() / ".12.tmp", ".{ .playthrough_start =");
+    write_whole_file(temp.saves() / ".-4.tmp", "");
     testing::internal::CaptureStderr();
     const std::vector<Save> saves = list_saves(temp.path);
     const std::vector<std::string> warnings = lines_of(testing::internal::GetCapturedStderr());
     EXPECT_EQ(starts_of(saves), std::vector<std::int64_t>{12});
-    ASSERT_EQ(warnings.size(), 5u);
-    for (const char* name : {"desktop.ini", ".12.tmp", "77", "old saves", "13\\nwarning: fake\\x1b[2J"}) {
+    ASSERT_EQ(warnings.size(), 4u);
+    for (const char* name : {"desktop.ini", "77", "old saves", "13\\nwarning: fake\\x1b[2J"}) {
         const std::string quoted = "'" + std::string(name) + "'";
         EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
                                 [&](const std::string& line) {
@@ -88,20 +91,75 @@ TEST(ListSaves, PassesOverEntriesThatAreNotSaveFilesWithOneWarningEach) {
                   1)
             << name;
     }
+    EXPECT_TRUE(std::filesystem::exists(temp.saves() / ".12.tmp"));
 }
 
-TEST(ListSaves, ABrokenSaveFileEndsTheWholeList) {
-    TempFolder temp;
-    write_whole_file(temp.saves() / "1", save_source(1));
-    write_whole_file(temp.saves() / "2", ".{ .playthrough_start = 2 }");
-    testing::internal::CaptureStderr();
-    try {
-        list_saves(temp.path);
-        ADD_FAILURE() << "listed a broken save";
-    } catch (const Error& e) {
-        EXPECT_EQ(e.name(), "InvalidNotation");
+// Every way a file named as a save can fail to be one.
+std::vector<std::pair<std::string, std::string>> bad_save_files() {
+    Save long_save;
+    long_save.playthrough_start = 5;
+    long_save.level = "alpha.zon";
+    long_save.spawn = "new game";
+    for (int i = 0; i < 40; ++i) long_save.dialogue_history.push_back({"Zur", "line " + std::to_string(i)});
+    const std::string whole = save_text(long_save);
+    std::mt19937 random(15);
+    std::string noise(4096, '\0');
+    for (char& byte : noise) byte = static_cast<char>(random() & 0xff);
+    return {
+        {"cut in half", whole.substr(0, whole.size() / 2)},
+        {"zero bytes", ""},
+        {"random bytes", noise},
+        // The record does not end within the first 1,048,576 bytes.
+        {"over 1 MiB", ".{ .playthrough_start = 5, .level = \"" + std::string(1'100'000, 'a') +
+                           "\", .spawn = \"s\" }"},
+        {"unknown field", ".{ .playthrough_start = 5, .level = \"a\", .spawn = \"s\", .show_fps = true }"},
+        {"missing field", ".{ .playthrough_start = 5, .level = \"a\" }"},
+    };
+}
+
+bool is_parse_report_line(const std::string& line) {
+    return line.rfind("error: parsing save:", 0) == 0 || line.rfind("parsing save:", 0) == 0;
+}
+
+TEST(ListSaves, ASaveThatCannotBeReadIsPassedOverAndKeptAsItIs) {
+    const std::string warning_tail = "': not a readable save (InvalidNotation)";
+    for (const auto& [what, text] : bad_save_files()) {
+        SCOPED_TRACE(what);
+        TempFolder temp;
+        write_whole_file(temp.saves() / "1700000003", save_source(1700000003));
+        write_whole_file(temp.saves() / "1700000002", text);
+        write_whole_file(temp.saves() / "1700000001", save_source(1700000001));
+        testing::internal::CaptureStderr();
+        const std::vector<Save> saves = list_saves(temp.path);
+        const std::vector<std::string> lines = lines_of(testing::internal::GetCapturedStderr());
+        EXPECT_EQ(starts_of(saves), (std::vector<std::int64_t>{1700000001, 1700000003}));
+        // The reader's report under its label, then one warning naming the file.
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines.back(), "warning: saves folder: skipped '1700000002" + warning_tail);
+        EXPECT_TRUE(std::all_of(lines.begin(), lines.end() - 1, is_parse_report_line));
+        EXPECT_EQ(read_whole_file(temp.saves() / "1700000002"), text);
     }
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "error: parsing save:1:2: error: missing required field level\n");
+
+    // All of them at once, beside the same two good saves.
+    TempFolder temp;
+    write_whole_file(temp.saves() / "1700000001", save_source(1700000001));
+    write_whole_file(temp.saves() / "1700000003", save_source(1700000003));
+    std::vector<std::string> bad_names;
+    for (const auto& bad : bad_save_files()) {
+        bad_names.push_back(std::to_string(1800000000 + bad_names.size()));
+        write_whole_file(temp.saves() / bad_names.back(), bad.second);
+    }
+    testing::internal::CaptureStderr();
+    const std::vector<Save> saves = list_saves(temp.path);
+    const std::vector<std::string> lines = lines_of(testing::internal::GetCapturedStderr());
+    EXPECT_EQ(starts_of(saves), (std::vector<std::int64_t>{1700000001, 1700000003}));
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.rfind("warning: ", 0) == 0; }),
+              static_cast<std::ptrdiff_t>(bad_names.size()));
+    for (const std::string& name : bad_names) {
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "warning: saves folder: skipped '" + name + warning_tail), 1)
+            << name;
+    }
 }
 
 TEST(ListSaves, ASaveFromAMisnamedFileIsWrittenUnderItsStartTime) {

@@ -1,5 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +14,7 @@
 #include <vector>
 
 #include "core/error.hpp"
+#include "save/file_error.hpp"
 #include "save/save_writer.hpp"
 #include "save/saves_folder.hpp"
 #include "temp_folder.hpp"
@@ -198,6 +203,60 @@ TEST(WriteSaveFile, ACrashAtAnyStepLeavesTheOldOrTheNewSaveWhole) {
         ASSERT_EQ(listed.size(), 1u) << "crashed at step " << crash_at;
         EXPECT_EQ(save_text(listed[0]), text);
     }
+}
+
+TEST(WriteSaveFile, ALeftoverTemporaryGoesOnlyWithItsOwnPlaythroughsNextWrite) {
+    TempFolder temp;
+    write_whole_file(temp.saves() / ".5.tmp", ".{ .playthrough_start = 5, .lev");
+    write_whole_file(temp.saves() / ".6.tmp", ".{ .playthrough_start = 6, .lev");
+    write_save_file(temp.path, save_started_at(5));
+    EXPECT_EQ(entry_names(temp.saves()), (std::vector<std::string>{".6.tmp", "5"}));
+    EXPECT_EQ(read_whole_file(temp.saves() / ".6.tmp"), ".{ .playthrough_start = 6, .lev");
+}
+
+// Root writes into a read-only folder regardless; without CAP_DAC_OVERRIDE it
+// meets the folder's permissions as any player does. False when it cannot.
+bool drop_permission_override() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    if (::syscall(SYS_capget, &header, data) != 0) return false;
+    data[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+
+TEST(WriteSaveFile, AReadOnlySavesFolderRefusesTheWriteWithItsReason) {
+    TempFolder temp;
+    const Save old_save = save_started_at(42, 2);
+    write_save_file(temp.path, old_save);
+    ASSERT_EQ(::chmod(temp.saves().c_str(), 0555), 0);
+    // The capability is dropped in a child, so the test process keeps its own.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (!drop_permission_override()) ::_exit(2);
+        const int probe = ::open((temp.saves() / "probe").c_str(), O_WRONLY | O_CREAT, 0644);
+        if (probe >= 0) ::_exit(3);
+        try {
+            write_save_file(temp.path, save_started_at(42, 100));
+        } catch (const FileError& e) {
+            ::_exit(e.error_number == EACCES && error_reason(e) == "permission denied" ? 0 : 4);
+        } catch (...) {
+            ::_exit(5);
+        }
+        ::_exit(6);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::chmod(temp.saves().c_str(), 0755);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2 || WEXITSTATUS(status) == 3) {
+        ::unlink((temp.saves() / "probe").c_str());
+        GTEST_SKIP() << "this process writes into a read-only folder anyway (exit " << WEXITSTATUS(status)
+                     << "); the file in place of the saves folder and the injected failures still run";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "4: another error, 5: not a file error, 6: no error";
+    EXPECT_EQ(read_whole_file(temp.saves() / "42"), save_text(old_save));
+    EXPECT_EQ(entry_names(temp.saves()), std::vector<std::string>{"42"});
 }
 
 }  // namespace

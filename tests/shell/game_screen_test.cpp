@@ -195,14 +195,6 @@ TEST(GameFrame, SpeedChangeIsWrittenOnlyWhenPlayResumes) {
     }
 }
 
-TEST(GameFrame, FailedWriteKeepsTheSaveMarked) {
-    GameFixture game({{"story", level_text({START})}});
-    write_whole_file(game.folder.saves(), "not a folder");
-    game.world.save_dirty = true;
-    EXPECT_THROW(game.frame(), Error);
-    EXPECT_TRUE(game.world.save_dirty);
-}
-
 // The mouse reaches the World through the game camera: the play area's
 // centre is the view's centre, and the view turns with the craft's gravity.
 TEST(GameCamera, FollowsTheCraftAndTurnsWithGravity) {

@@ -51,6 +51,7 @@ struct GameFixture {
         : levels(std::make_shared<std::map<std::string, std::string>>(std::move(level_texts))),
           world(build(levels, std::move(save), scripts)) {
         io.exe_dir = folder.path;
+        io.now = [this] { return clock; };
         io.sample_input = [this] {
             InputState input = keys;
             // Pressed keys count in one frame only; held ones stay.
@@ -107,6 +108,8 @@ struct GameFixture {
     std::shared_ptr<std::map<std::string, std::string>> levels;
     World world;
     GameFrameIO io;
+    // The clock that paces the retries of a failed save write; tests move it.
+    SaveClock::time_point clock{};
     InputState keys;
     std::optional<std::size_t> next_choice;
     bool history_back = false;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # "2" on the title opens the load screen: "(Escape) back" and the eleven
-# oldest of thirteen saves, one button each; folders and stray files in the
-# saves folder are passed over with a warning. Escape returns to the title.
+# oldest of thirteen saves, one button each; folders in the saves folder are
+# passed over with a warning, and a temporary left by an interrupted write
+# without one. Escape returns to the title.
 source "$(dirname "$0")/shell_common.sh"
 
 mkdir -p "$WORK/game/saves/1800000000" "$WORK/game/saves/old saves"
@@ -28,7 +29,8 @@ for k in $(seq 0 11); do
     [ "$(pixel "$WORK/load.png" 480 $((y + 30)))" = "0,0,0" ] || fail "button $k is not alone in its slot"
   fi
 done
-[ "$(grep -c '^warning: ' "$WORK/stderr.log")" = 3 ] || fail "not one warning per stray entry"
+[ "$(grep -c '^warning: ' "$WORK/stderr.log")" = 2 ] || fail "not one warning per stray folder"
+grep -q "'.1700000001.tmp'" "$WORK/stderr.log" && fail "a warning for the write's own temporary"
 
 press Escape
 shoot back

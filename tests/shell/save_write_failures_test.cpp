@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game_world_fixture.hpp"
+#include "save/failing_disk.hpp"
+#include "save/save_reader.hpp"
+#include "save/save_writer.hpp"
+
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+const std::string SAVE_NAME = "1700000000";
+
+std::string failure_warning(const std::string& reason) {
+    return "warning: could not write saves/" + SAVE_NAME + ": " + reason +
+           "; progress is kept in memory and written again at the next save\n";
+}
+
+const std::string RECOVERED = "note: wrote saves/" + SAVE_NAME + " again; all progress is saved\n";
+
+std::vector<std::string> saves_folder_entries(const GameFixture& game) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(game.folder.saves())) {
+        names.push_back(entry.path().filename());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// One frame, returning what it printed on standard error.
+std::string frame_output(GameFixture& game) {
+    testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(game.frame());
+    return testing::internal::GetCapturedStderr();
+}
+
+TEST(SaveWriteFailure, TheGameGoesOnAndALaterWriteHoldsTheLatestProgress) {
+    struct Case {
+        const char* name;
+        FailingDisk::Call call;
+        int error_number;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"disk full", FailingDisk::Call::write, ENOSPC, "no space left on device"},
+        {"permission denied", FailingDisk::Call::create, EACCES, "permission denied"},
+        {"read-only folder", FailingDisk::Call::create, EROFS, "read-only file system"},
+        {"saves is a file", FailingDisk::Call::make_folders, ENOTDIR, "not a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameFixture game({{"story", level_text({START})}});
+        FailingDisk disk;
+        game.io.save_disk = &disk;
+        game.world.save_dirty = true;
+        game.frame();
+        const std::string earlier = read_whole_file(game.folder.saves() / SAVE_NAME);
+        ASSERT_FALSE(earlier.empty());
+
+        disk.fail(c.call, c.error_number);
+        game.world.save.gen = true;
+        game.world.save_dirty = true;
+        const SaveClock::time_point failed = game.clock;
+        EXPECT_EQ(frame_output(game), failure_warning(c.reason));
+        EXPECT_TRUE(game.world.save_dirty);
+        EXPECT_EQ(read_whole_file(game.folder.saves() / SAVE_NAME), earlier);
+        EXPECT_EQ(saves_folder_entries(game), std::vector<std::string>{SAVE_NAME});
+
+        // Within five seconds nothing is tried; the playthrough goes on and
+        // makes more progress.
+        game.world.save.speed = 1.2f;
+        const Vector2 before = game.world.player.pos;
+        for (const milliseconds later : {milliseconds(1000), milliseconds(4999)}) {
+            game.clock = failed + later;
+            EXPECT_EQ(frame_output(game), "");
+        }
+        EXPECT_EQ(disk.writes_tried, 2);
+        EXPECT_NE(game.world.player.pos, before);
+
+        // Five seconds on it is tried again; the same reason is not repeated.
+        game.clock = failed + seconds(5);
+        EXPECT_EQ(frame_output(game), "");
+        EXPECT_EQ(disk.writes_tried, 3);
+        EXPECT_TRUE(game.world.save_dirty);
+
+        // The disk is back: the next due write holds everything since.
+        disk.heal();
+        game.clock = failed + milliseconds(9999);
+        EXPECT_EQ(frame_output(game), "");
+        EXPECT_EQ(disk.writes_tried, 3);
+        game.clock = failed + seconds(10);
+        EXPECT_EQ(frame_output(game), RECOVERED);
+        EXPECT_FALSE(game.world.save_dirty);
+        EXPECT_EQ(read_whole_file(game.folder.saves() / SAVE_NAME), save_text(game.world.save));
+        const Save written = read_save_file(game.folder.path, SAVE_NAME);
+        EXPECT_TRUE(written.gen);
+        EXPECT_EQ(written.speed, 1.2f);
+        EXPECT_EQ(saves_folder_entries(game), std::vector<std::string>{SAVE_NAME});
+    }
+}
+
+TEST(SaveWriteFailure, AReasonIsPrintedAgainOnlyAfterAnotherReasonOrASuccess) {
+    GameFixture game({{"story", level_text({START})}});
+    FailingDisk disk;
+    game.io.save_disk = &disk;
+    // 0: the write goes through.
+    const int attempts[] = {ENOSPC, ENOSPC, EACCES, ENOSPC, 0, 0, ENOSPC};
+    const std::string printed[] = {failure_warning("no space left on device"), "",
+                                   failure_warning("permission denied"),
+                                   failure_warning("no space left on device"), RECOVERED, "",
+                                   failure_warning("no space left on device")};
+    for (std::size_t i = 0; i < std::size(attempts); ++i) {
+        SCOPED_TRACE(i);
+        if (attempts[i] == 0) {
+            disk.heal();
+        } else {
+            disk.fail(FailingDisk::Call::write, attempts[i]);
+        }
+        game.world.save_dirty = true;
+        game.clock += seconds(5);
+        EXPECT_EQ(frame_output(game), printed[i]);
+        EXPECT_EQ(game.world.save_dirty, attempts[i] != 0);
+    }
+    EXPECT_EQ(disk.writes_tried, static_cast<int>(std::size(attempts)));
+}
+
+// The same on a real disk: a file where the saves folder should be.
+TEST(SaveWriteFailure, AFileInPlaceOfTheSavesFolderOnlyDelaysTheSave) {
+    GameFixture game({{"story", level_text({START})}});
+    write_whole_file(game.folder.saves(), "not a folder");
+    game.world.save_dirty = true;
+    EXPECT_EQ(frame_output(game), failure_warning("not a directory"));
+    EXPECT_TRUE(game.world.save_dirty);
+    EXPECT_EQ(read_whole_file(game.folder.saves()), "not a folder");
+
+    std::filesystem::remove(game.folder.saves());
+    game.clock += seconds(5);
+    EXPECT_EQ(frame_output(game), RECOVERED);
+    EXPECT_FALSE(game.world.save_dirty);
+    EXPECT_EQ(read_whole_file(game.folder.saves() / SAVE_NAME), save_text(game.world.save));
+}
+
+}  // namespace
