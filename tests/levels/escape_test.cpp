@@ -1,6 +1,7 @@
 // The escape from Alpha, played headless from a Save loaded on the launch
-// floor: the craft that arrives at Beta's dock finds the dock as a direct
-// load shows it.
+// floor: the launch rail carries the craft out however long the player
+// waits, a retry deals the escape again as it began, and the craft that
+// arrives at Beta's dock finds the dock as a direct load shows it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -81,6 +82,41 @@ Ride ride_the_rail(LevelPlay& play) {
 }
 
 }  // namespace
+
+// Whenever the player boards, straight after a load or after a long look
+// around the hangar, the rail is the way out and nothing on it hurts.
+TEST(AlphaEscape, TheRailCarriesZurOutUnhurtHoweverLongZurWaits) {
+    for (int wait_seconds : {0, 20, 60}) {
+        SCOPED_TRACE(std::to_string(wait_seconds) + " s on the launch floor");
+        LevelPlay play(alpha_phase_save(AlphaPhase::escaping));
+        const int full = play.world.save.max_health;
+        for (int i = 0; i < wait_seconds * 30; ++i) {
+            play.step();
+            ASSERT_EQ(play.player().health, full) << "hurt while waiting, frame " << i;
+        }
+        const Ride ride = ride_the_rail(play);
+        EXPECT_TRUE(ride.outside);
+        EXPECT_EQ(ride.lowest_health, full);
+        EXPECT_FALSE(play.world.outcome.has_value());
+    }
+}
+
+TEST(AlphaEscape, ARetryDealsTheEscapeAsItBegan) {
+    LevelPlay fresh(alpha_phase_save(AlphaPhase::escaping));
+    LevelPlay play(alpha_phase_save(AlphaPhase::escaping));
+    // Half a minute on: the crusher and the rail have moved on.
+    play.steps(30 * 30);
+    ASSERT_NE(things_in(play.world), things_in(fresh.world));
+    play.player().health = 0;
+    play.step();
+    ASSERT_EQ(play.world.outcome, Outcome::defeat);
+    replace_level(play.world);
+    const auto retried = things_in(play.world);
+    const auto begun = things_in(fresh.world);
+    EXPECT_EQ(retried, begun) << "after the retry only:" << difference(retried, begun)
+                              << "\nat the start only:" << difference(begun, retried);
+    EXPECT_EQ(play.player().pos, fresh.player().pos);
+}
 
 // Nothing of Alpha comes along to Beta: half a minute after the arrival the
 // dock holds what it holds when Beta is loaded at the dock directly.
