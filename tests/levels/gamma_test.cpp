@@ -81,6 +81,13 @@ TEST(GammaStory, EachPhaseArmsExactlyItsTalksAndTriggers) {
         for (const char* r : remove) s.erase(r);
         return s;
     };
+    // Titan's game, once Titan has explained it, is dealt, put away and
+    // curtained off by its own triggers.
+    auto toss = [](std::initializer_list<const char*> armed) {
+        std::set<std::string> s(armed.begin(), armed.end());
+        s.insert({"titan reset", "titan put away", "titan curtain down", "titan curtain up"});
+        return s;
+    };
     const std::vector<Phase> phases{
         {{}, {"talk mercury", "talk zinc", "talk titan", "talk thori"}, shut},
         {{F::mercury}, {"talk vel_storage", "talk zinc", "talk titan", "talk thori"},
@@ -90,36 +97,36 @@ TEST(GammaStory, EachPhaseArmsExactlyItsTalksAndTriggers) {
         {{F::mercury, F::enable_velocity_storage, F::zinc}, {"talk titan", "talk thori"},
          with(shut, {}, {"storeroom door", "velocity battery"})},
         {{F::mercury, F::enable_velocity_storage, F::zinc, F::titan},
-         {"talk titan_name", "talk thori", "titan reset"}, with(shut, {}, {"storeroom door", "velocity battery"})},
+         toss({"talk titan_name", "talk thori"}), with(shut, {}, {"storeroom door", "velocity battery"})},
         {{F::mercury, F::enable_velocity_storage, F::zinc, F::titan, F::thori},
-         {"talk titan_name", "titan reset", "relay fixed"},
+         toss({"talk titan_name", "relay fixed"}),
          with(shut, {"power link"}, {"storeroom door", "velocity battery"})},
         {{F::mercury, F::enable_velocity_storage, F::zinc, F::titan, F::thori, F::comms},
-         {"talk titan_name", "talk thori_after_comms", "titan reset", "post first"},
+         toss({"talk titan_name", "talk thori_after_comms", "post first"}),
          with(shut, {}, {"storeroom door", "velocity battery", "gamma gate"})},
         {{F::mercury, F::enable_velocity_storage, F::zinc, F::titan, F::thori, F::comms, F::thori_after_comms},
-         {"talk titan_name", "titan reset", "post first"},
+         toss({"talk titan_name", "post first"}),
          with(shut, {}, {"storeroom door", "velocity battery", "gamma gate"})},
         {{F::mercury, F::enable_velocity_storage, F::zinc, F::titan, F::thori, F::comms, F::thori_after_comms,
           F::gamma_enforcers},
-         {"talk titan_name", "titan reset", "post again", "antechamber restart", "overseer first"},
+         toss({"talk titan_name", "post again", "antechamber restart", "overseer first"}),
          with(shut, {}, {"storeroom door", "velocity battery", "gamma gate"})},
         {{F::mercury, F::enable_velocity_storage, F::zinc, F::titan, F::thori, F::comms, F::thori_after_comms,
           F::gamma_enforcers, F::gamma},
-         {"talk titan_name", "titan reset", "post again", "antechamber restart", "overseer again"},
+         toss({"talk titan_name", "post again", "antechamber restart", "overseer again"}),
          with(shut, {}, {"storeroom door", "velocity battery", "gamma gate"})},
         {{F::mercury, F::enable_velocity_storage, F::zinc, F::titan, F::thori, F::comms, F::thori_after_comms,
           F::gamma_enforcers, F::gamma, F::gamma_end},
-         {"talk titan_name", "titan reset"},
+         toss({"talk titan_name"}),
          with(shut, {}, {"storeroom door", "velocity battery", "gamma gate", "post door"})},
         {{F::mercury, F::enable_velocity_storage, F::zinc, F::titan, F::thori, F::comms, F::thori_after_comms,
           F::gamma_enforcers, F::gamma, F::gamma_end, F::gamma_end_talk},
-         {"talk titan_name", "titan reset", "at the hub"},
+         toss({"talk titan_name", "at the hub"}),
          with(shut, {}, {"storeroom door", "velocity battery", "gamma gate", "post door", "hub door"})},
         // Half-way through the hub's calls: Grace is on the line.
         {{F::mercury, F::enable_velocity_storage, F::zinc, F::titan, F::thori, F::comms, F::thori_after_comms,
           F::gamma_enforcers, F::gamma, F::gamma_end, F::gamma_end_talk, F::gamma_transmit_hub_grace},
-         {"talk titan_name", "titan reset"},
+         toss({"talk titan_name"}),
          with(shut, {"Grace"}, {"storeroom door", "velocity battery", "gamma gate", "post door", "hub door"})},
     };
     for (std::size_t i = 0; i < phases.size(); ++i) {
@@ -301,7 +308,13 @@ TEST(GammaTitanToss, AHandThatAimsAtTheGreenWallsBeatsTheGame) {
         }
         const Entity* anchor = anchor_to_throw(play, game_id);
         if (!anchor) {
-            play.step();
+            // Waiting for the next anchor, the hand keeps Zur off the door:
+            // drifting out through the gallery puts the game away.
+            if (play.player().pos.x > -1600.0f) {
+                gain_height(play);
+            } else {
+                play.step();
+            }
             continue;
         }
         const std::uint16_t id = anchor->id;
@@ -326,44 +339,84 @@ TEST(GammaTitanToss, AHandThatAimsAtTheGreenWallsBeatsTheGame) {
     EXPECT_TRUE(play.world.save.titan_beaten);
 }
 
-TEST(GammaTitanToss, TheCurtainKeepsAGameUntilItsClockRunsOutThenReentryDealsAnother) {
+namespace {
+
+int count_kind(const World& world, EntityKind::Tag tag) {
+    int n = 0;
+    for (const Entity& e : world.entities) n += !e.dead && e.kind.tag() == tag;
+    return n;
+}
+
+int children_of(const World& world, std::uint16_t parent) {
+    int n = 0;
+    for (const Entity& e : world.entities) n += !e.dead && e.parent_id == parent;
+    return n;
+}
+
+// Flies Zur from deep in the arena, where the curtain is down, out through
+// the stage door and Titan's gallery into the upper hall; true when the
+// craft got there within four seconds.
+bool fly_out_of_titan_arena(LevelPlay& play) {
+    place_craft(play, {-2400, -1320});
+    play.step();
+    EXPECT_TRUE(exists(play, "stage curtain"));
+    play.player().vel = {650, -150};
+    for (int i = 0; i < 120; ++i) {
+        play.step();
+        if (play.player().pos.x > -700.0f) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// The arena never shuts Zur in: leaving puts the game away with its anchors
+// and its score, wherever the clock stands, and coming back in deals anew.
+TEST(GammaTitanToss, ZurLeavesTheArenaWheneverAndTheGameStaysInIt) {
     LevelPlay play(gamma_save({F::titan}));
     fly_into_titan_arena(play);
     ASSERT_NE(titan_game(play), nullptr);
     const std::uint16_t first = play.named("titan game")->id;
-    EXPECT_TRUE(exists(play, "stage curtain"));
+    EXPECT_EQ(children_of(play.world, first), 3);
     for (const std::string& name : titan_game(play)->goal_names) {
         ASSERT_TRUE(exists(play, name)) << name;
         EXPECT_EQ(play.named(name)->kind.tag(), EntityKind::Tag::wall) << name;
     }
 
-    // Brushing the stage door mid-game and coming back in keeps the game.
-    place_craft(play, {-1340, -1350});
-    play.player().vel = {-300, 0};
-    play.steps(10);
+    // Swinging out into the gallery mid-game and coming back in keeps the game.
+    place_craft(play, {-1000, -1350});
+    play.player().vel = {-400, -100};
+    play.steps(40);
+    ASSERT_LT(play.player().pos.x, -1400.0f);
     ASSERT_NE(titan_game(play), nullptr);
     EXPECT_EQ(play.named("titan game")->id, first);
 
-    // Time's up: the anchors go, the curtain rises, the final score stays.
-    for (int i = 0; i < 4000 && titan_game(play)->time_left > 0.0f; ++i) play.step();
-    play.step();
+    // Out through the door mid-game, as after drifting in by accident.
+    place_craft(play, {-2000, -1300});
+    play.steps(30 * 5);
+    ASSERT_GT(titan_game(play)->time_left, 60.0f);
+    ASSERT_TRUE(fly_out_of_titan_arena(play));
+    EXPECT_EQ(count_kind(play.world, EntityKind::Tag::titan_game), 0) << "its score would stay on screen";
+    EXPECT_EQ(children_of(play.world, first), 0);
     EXPECT_FALSE(exists(play, "stage curtain"));
-    int anchors = 0;
-    for (const Entity& e : play.world.entities) anchors += !e.dead && e.parent_id == first;
-    EXPECT_EQ(anchors, 0);
-    EXPECT_EQ(play.named("titan game")->id, first);
 
-    // Out to the gallery and back in: a fresh deal with three anchors.
-    place_craft(play, {-1100, -1350});
-    play.step();
+    // Back in: a fresh deal.
     fly_into_titan_arena(play);
     ASSERT_NE(titan_game(play), nullptr);
-    const Entity* game = play.named("titan game");
-    EXPECT_NE(game->id, first);
+    const std::uint16_t second = play.named("titan game")->id;
+    EXPECT_NE(second, first);
     EXPECT_EQ(titan_game(play)->score, 0);
-    anchors = 0;
-    for (const Entity& e : play.world.entities) anchors += !e.dead && e.parent_id == game->id;
-    EXPECT_EQ(anchors, 3);
+    EXPECT_EQ(children_of(play.world, second), 3);
+
+    // Time's up: the anchors go and the final score shows while Zur stays,
+    // and goes with Zur.
+    place_craft(play, {-2000, -1300});
+    for (int i = 0; i < 4000 && titan_game(play)->time_left > 0.0f; ++i) play.step();
+    play.step();
+    ASSERT_NE(titan_game(play), nullptr);
+    EXPECT_EQ(children_of(play.world, second), 0);
+    ASSERT_TRUE(fly_out_of_titan_arena(play));
+    EXPECT_EQ(count_kind(play.world, EntityKind::Tag::titan_game), 0);
 }
 
 TEST(GammaRelay, OutThroughTheHatchToEveryPowerLinkBringsTheCommsBack) {
