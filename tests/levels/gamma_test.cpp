@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 
 #include "gamma_play.hpp"
@@ -668,8 +669,8 @@ TEST(GammaHub, TheHubCallsBetaAndAlphaAndSendsZurHome) {
     save.spawn = "main";
     LevelPlay play(std::move(save));
     EXPECT_FALSE(exists(play, "hub door"));
-    // The hub's lift takes Zur up from the middle of the upper hall.
-    place_craft(play, {0, -1300});
+    // The hub's lift takes Zur up from its tube under the doorway.
+    place_craft(play, {0, -1800});
     for (int i = 0; i < 300 && !play.world.script; ++i) play.step();
     EXPECT_EQ(running_script(play.world), "gamma_transmit_hub");
     // Set down on the hub's floor, between where Grace and Silica will stand
@@ -718,38 +719,119 @@ TEST(GammaScripts, EveryLevelChangeLandsOnASpawnPointOfItsLevel) {
     EXPECT_EQ(changes, 3);
 }
 
-TEST(GammaLift, FromTheHatchAJumpAndASwingPutZurInTheLiftUpToTheUpperDeck) {
-    LevelPlay play(gamma_save({}));
-    play.keys.jump = true;
-    play.step();
-    // Swing on the hall's anchor over the hatch and let go when the flight
-    // from there runs under the lift's tube.
-    play.point_at({150, -720});
-    play.press_left();
-    play.step();
-    ASSERT_TRUE(play.player().anchor_id.has_value());
-    auto reaches_the_lift = [&play] {
-        Player copy = play.player();
-        copy.tethered = nullptr;
-        copy.anchor_id.reset();
-        for (int k = 0; k < 45; ++k) {
-            move_player_step(copy, play.world, player_flight_step(copy, play.world, false), true);
-            if (copy.pos.x > 400 && copy.pos.x < 600 && copy.pos.y > -600) return true;
-        }
-        return false;
-    };
-    for (int i = 0; i < 900 && !reaches_the_lift(); ++i) play.step();
-    play.release_left();
-    play.step();
-    bool lifted = false;  // the lift pulls up, and the view turns with it
-    for (int i = 0; i < 600 && play.player().pos.y > -1300.0f; ++i) {
-        play.step();
-        lifted = lifted || play.player().gravity == Gravity{Vector2{0, -150}};
+namespace {
+
+const Gravity down{Vector2{0, 300}};
+const Gravity lift_pull{Vector2{0, -150}};
+
+// Would the craft, let go now, fly into the lift's tube above its mouth
+// within two seconds?
+bool flight_enters_the_lift(LevelPlay& play) {
+    Player copy = play.player();
+    copy.tethered = nullptr;
+    copy.anchor_id.reset();
+    for (int k = 0; k < 60; ++k) {
+        move_player_step(copy, play.world, player_flight_step(copy, play.world, false), true);
+        if (copy.pos.x > 374.0f && copy.pos.x < 626.0f && copy.pos.y < -670.0f) return true;
     }
-    EXPECT_TRUE(lifted);
-    EXPECT_LT(play.player().pos.y, -1300.0f);
-    // Out at the top, the upper hall's own gravity takes over again.
-    play.steps(5);
-    EXPECT_EQ(play.player().gravity, (Gravity{Vector2{0, 300}}));
-    EXPECT_LT(play.player().pos.y, -1200.0f);
+    return false;
+}
+
+// Steps `frames` frames, or until `done` holds, and counts how often the
+// craft's gravity changed.
+int gravity_changes(LevelPlay& play, int frames, const std::function<bool()>& done = [] { return false; }) {
+    int changes = 0;
+    for (int i = 0; i < frames && !done(); ++i) {
+        const Gravity before = play.player().gravity;
+        play.step();
+        changes += !(play.player().gravity == before);
+    }
+    return changes;
+}
+
+}  // namespace
+
+// From the hatch: a swing on the hall's west anchor for speed, then one on
+// the anchor beside the tube, let go when the flight runs up into the mouth.
+// The lift pulls Zur up and throws it out over the upper deck: the view
+// turns over on the way in and back on the way out, and stays.
+TEST(GammaLift, TwoSwingsFromTheHatchRideTheLiftOutOntoTheUpperDeck) {
+    for (int first_swing : {45, 60, 75}) {
+        SCOPED_TRACE(std::to_string(first_swing) + " frames on the west anchor");
+        LevelPlay play(gamma_save({}));
+        play.keys.jump = true;
+        play.step();
+        play.point_at({-380, -560});
+        play.press_left();
+        play.steps(first_swing);
+        play.release_left();
+        play.step();
+        play.point_at({150, -720});
+        play.press_left();
+        play.step();
+        ASSERT_TRUE(play.player().anchor_id.has_value());
+        int i = 0;
+        for (; i < 200 && !flight_enters_the_lift(play); ++i) play.step();
+        ASSERT_LT(i, 200) << "no moment to let go into the lift";
+        play.release_left();
+        bool lifted = false;
+        const int changes = gravity_changes(play, 30 * 10, [&] {
+            lifted = lifted || play.player().gravity == lift_pull;
+            return false;
+        });
+        EXPECT_TRUE(lifted);
+        EXPECT_EQ(changes, 2);
+        EXPECT_EQ(play.player().gravity, down);
+        EXPECT_LT(play.player().pos.y, -1200.0f) << "back down the shaft";
+    }
+}
+
+// Under a lift's mouth the craft keeps the hall's gravity however it crosses
+// or bobs there; rising into the mouth, even with sideways speed, turns the
+// view over once, and the tube's walls keep it so until the top.
+TEST(GammaLift, TheViewTurnsOverOnlyOnTheWayIntoALift) {
+    const Save before_the_hub = gamma_save({F::mercury, F::enable_velocity_storage, F::zinc, F::titan, F::thori,
+                                            F::comms, F::thori_after_comms, F::gamma_enforcers, F::gamma,
+                                            F::gamma_end, F::gamma_end_talk});
+    struct Case {
+        const char* what;
+        bool at_the_hub;  // the hub's lift, lowered after the gathering
+        Vector2 pos, vel;
+        Gravity gravity;
+        float top;  // counting stops once the craft is above this
+        int changes;
+    };
+    const Case cases[] = {
+        {"crossing the arrival hall low", false, {150, -100}, {700, -50}, down, -1100, 0},
+        {"crossing just under the mouth", false, {150, -560}, {700, -60}, down, -1100, 0},
+        {"bobbing up to the mouth", false, {500, -560}, {0, -150}, down, -1100, 0},
+        {"bobbing at the mouth with sideways speed", false, {420, -580}, {250, -120}, down, -1100, 0},
+        {"sinking back out of the mouth", false, {500, -700}, {0, 250}, lift_pull, -1100, 0},
+        {"rising into the mouth with sideways speed", false, {420, -560}, {450, -420}, down, -1100, 1},
+        {"crossing the upper hall under the hub's lift", true, {-400, -1600}, {700, -60}, down, -2000, 0},
+        {"rising into the hub's lift with sideways speed", true, {-60, -1650}, {300, -400}, down, -2000, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelPlay play(c.at_the_hub ? before_the_hub : gamma_save({}));
+        place_craft(play, c.pos);
+        play.player().vel = c.vel;
+        play.player().gravity = c.gravity;
+        const int changes = gravity_changes(play, 60, [&] { return play.player().pos.y < c.top; });
+        EXPECT_EQ(changes, c.changes);
+        if (c.changes == 1) {
+            EXPECT_LT(play.player().pos.y, c.top) << "not carried up";
+        }
+    }
+}
+
+// Dropped into the shaft from the upper deck, Zur comes down into the
+// arrival hall and stays there.
+TEST(GammaLift, TheShaftIsAlsoTheWayDown) {
+    LevelPlay play(gamma_save({}));
+    place_craft(play, {500, -1400});
+    const int changes = gravity_changes(play, 30 * 8);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(play.player().gravity, down);
+    EXPECT_GT(play.player().pos.y, -1000.0f);
 }
