@@ -25,9 +25,8 @@ using S = DialogueScript;
 namespace {
 
 const Rectangle dock{5550, -1000, 1500, 1000};
-// The dock's camera shows a little above and below it, so that the whole
-// width of the dock, with its way on, is on screen wherever the craft is.
-const Rectangle dock_view{5550, -1060, 1500, 1120};
+// The dock's camera holds the whole dock, with its way on, in sight.
+const Rectangle dock_view{5830, -970, 940, 940};
 const Rectangle chamber{-7700, 2900, 2500, 1600};
 const Rectangle bottom_hall{-7400, 4500, 1900, 900};
 

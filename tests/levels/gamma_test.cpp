@@ -48,7 +48,7 @@ TEST(GammaArrival, BetasLastSceneLeavesZurAtTheHatchWithTheStationShut) {
     EXPECT_FALSE(p.in_space);
     EXPECT_EQ(p.gravity, (Gravity{Vector2{0, 300}}));
     ASSERT_TRUE(play.world.camera.room.has_value());
-    EXPECT_EQ(*play.world.camera.room, (Rectangle{-750, -1060, 1500, 1120}));
+    EXPECT_EQ(*play.world.camera.room, (Rectangle{-470, -970, 940, 940}));
 
     for (const char* name : {"Mercury", "Zinc", "Titan", "Thori", "velocity battery", "transmit hub",
                              "storeroom door", "gamma gate", "post door", "hub door"}) {

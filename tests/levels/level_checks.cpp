@@ -4,9 +4,8 @@
 #include <cmath>
 #include <map>
 
-#include "core/camera_math.hpp"
-#include "draw/game_scene.hpp"
 #include "draw/script_tables.hpp"
+#include "level_play.hpp"
 #include "world/behaviours.hpp"
 #include "world/entity_queries.hpp"
 #include "world/geometry.hpp"
@@ -471,16 +470,11 @@ std::vector<std::vector<Vector2>> passages_out(const CameraRoomArea& room, const
 Rectangle shown_with_craft_at(std::optional<Rectangle> view, Vector2 craft) {
     World world;
     world.player.pos = craft;
-    CameraState camera;
     if (view) {
-        camera.room = view;
-        camera.zoom_to = camera.zoom_from = clamp_camera_zoom(camera_room_zoom(*view));
+        world.camera.room = view;
+        world.camera.zoom_to = world.camera.zoom_from = clamp_camera_zoom(camera_room_zoom(*view));
     }
-    const Rectangle play_area{0.0f, 0.0f, 1500.0f, 1000.0f};
-    const Camera2D cam = world_camera_for(camera, world, play_area);
-    const Vector2 top_left = get_screen_to_world_2d({0.0f, 0.0f}, cam);
-    const Vector2 bottom_right = get_screen_to_world_2d({play_area.width, play_area.height}, cam);
-    return {top_left.x, top_left.y, bottom_right.x - top_left.x, bottom_right.y - top_left.y};
+    return shown_on_screen(world);
 }
 
 std::string point_text(Vector2 p) {
