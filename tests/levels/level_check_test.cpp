@@ -170,10 +170,10 @@ TEST(LevelCheck, EachCheckFindsItsFault) {
     };
     const std::string dock_box = "x = 0, .y = -1000, .width = 1500, .height = 1000";
     const std::string hall = room(".x = -400, .y = -1000, .width = 400, .height = 1000");
-    const std::string shell = entity(wall(".x = -400, .y = 0", ".x = 1500, .y = 0")) + ", " +
-                              entity(wall(".x = -400, .y = -1000", ".x = 1500, .y = -1000")) + ", " +
-                              entity(wall(".x = 1500, .y = -1000", ".x = 1500, .y = 0")) + ", " +
-                              entity(wall(".x = 0, .y = -1000", ".x = 0, .y = -300"));
+    const std::string open_shell = entity(wall(".x = -400, .y = 0", ".x = 1500, .y = 0")) + ", " +
+                                   entity(wall(".x = -400, .y = -1000", ".x = 1500, .y = -1000")) + ", " +
+                                   entity(wall(".x = 0, .y = -1000", ".x = 0, .y = -300"));
+    const std::string shell = open_shell + ", " + entity(wall(".x = 1500, .y = -1000", ".x = 1500, .y = 0"));
     const std::string gate = wall(".x = 0, .y = -300", ".x = 0, .y = 0");
     const std::string open_gate = named("gate", gate) + ", " + trigger(".{ .remove_name = \"gate\" }");
     const Case cases[] = {
@@ -245,6 +245,9 @@ TEST(LevelCheck, EachCheckFindsItsFault) {
          check_camera_room_exits, nullptr},
         {"a wall that stays is no way on",
          {{"l.zon", level(room("." + dock_box) + ", " + hall + ", " + shell + ", " + entity(gate))}},
+         check_camera_room_exits, nullptr},
+        {"an opening onto the dark outside the walls is no way on",
+         {{"l.zon", level(room("." + dock_box) + ", " + hall + ", " + open_shell + ", " + entity(gate))}},
          check_camera_room_exits, nullptr},
     };
     for (const Case& c : cases) {
