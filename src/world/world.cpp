@@ -144,6 +144,11 @@ World start_world_from_save(Save save, bool is_preview, WorldServices services, 
 
 void replace_level(World& world) {
     world.entities.clear();
+    // What is still queued was queued by the entities just cleared (a group's
+    // contents, a belt's items, spawned in the frame of the change): carried
+    // into the reloaded or the next level, it would pile up there, tied to
+    // parents that are gone.
+    world.spawn_queue.clear();
     world.outcome.reset();
     world.player.health = world.save.max_health;
     world.player.tethered = nullptr;

@@ -401,7 +401,7 @@ TEST(AlphaStory, OverseerAlphaCanBeBeatenAndTheStoryEndsAtTheBench) {
         ASSERT_FALSE(play.world.outcome.has_value());
         if (play.world.save.spawn == "silica" && play.world.script && play.world.script->index < 10) {
             // Right after the reload: everyone it speaks for stands in view.
-            const Rectangle view = camera_view_rect(play.world.camera, play.world);
+            const Rectangle view = shown_on_screen(play.world);
             for (const char* who : {"Nickel", "Ferro", "Rubid", "Silica"}) {
                 const Entity* npc = play.named(who);
                 ASSERT_NE(npc, nullptr) << who;

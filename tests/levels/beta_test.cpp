@@ -24,7 +24,9 @@ using S = DialogueScript;
 
 namespace {
 
-const Rectangle dock_view{5550, -1000, 1500, 1000};
+const Rectangle dock{5550, -1000, 1500, 1000};
+// The dock's camera holds the whole dock, with its way on, in sight.
+const Rectangle dock_view{5830, -970, 940, 940};
 const Rectangle chamber{-7700, 2900, 2500, 1600};
 const Rectangle bottom_hall{-7400, 4500, 1900, 900};
 
@@ -142,7 +144,7 @@ TEST(BetaArrival, TheEscapeEndsRestingAtTheDockWithGraceToTalkTo) {
     EXPECT_EQ(world.save.level, "beta.zon");
     EXPECT_EQ(world.save.spawn, "entry");
     EXPECT_GT(world.player.rest_time, 0.0f);
-    EXPECT_TRUE(point_in_rect(dock_view, pilot.pos()));
+    EXPECT_TRUE(point_in_rect(dock, pilot.pos()));
     ASSERT_TRUE(world.camera.room.has_value());
     EXPECT_EQ(*world.camera.room, dock_view);
     EXPECT_TRUE(has_live(world, "Grace"));

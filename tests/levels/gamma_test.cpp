@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 
 #include "gamma_play.hpp"
@@ -47,7 +48,7 @@ TEST(GammaArrival, BetasLastSceneLeavesZurAtTheHatchWithTheStationShut) {
     EXPECT_FALSE(p.in_space);
     EXPECT_EQ(p.gravity, (Gravity{Vector2{0, 300}}));
     ASSERT_TRUE(play.world.camera.room.has_value());
-    EXPECT_EQ(*play.world.camera.room, (Rectangle{-750, -1000, 1500, 1000}));
+    EXPECT_EQ(*play.world.camera.room, (Rectangle{-470, -970, 940, 940}));
 
     for (const char* name : {"Mercury", "Zinc", "Titan", "Thori", "velocity battery", "transmit hub",
                              "storeroom door", "gamma gate", "post door", "hub door"}) {
@@ -81,6 +82,13 @@ TEST(GammaStory, EachPhaseArmsExactlyItsTalksAndTriggers) {
         for (const char* r : remove) s.erase(r);
         return s;
     };
+    // Titan's game, once Titan has explained it, is dealt, put away and
+    // curtained off by its own triggers.
+    auto toss = [](std::initializer_list<const char*> armed) {
+        std::set<std::string> s(armed.begin(), armed.end());
+        s.insert({"titan reset", "titan put away", "titan curtain down", "titan curtain up"});
+        return s;
+    };
     const std::vector<Phase> phases{
         {{}, {"talk mercury", "talk zinc", "talk titan", "talk thori"}, shut},
         {{F::mercury}, {"talk vel_storage", "talk zinc", "talk titan", "talk thori"},
@@ -90,36 +98,36 @@ TEST(GammaStory, EachPhaseArmsExactlyItsTalksAndTriggers) {
         {{F::mercury, F::enable_velocity_storage, F::zinc}, {"talk titan", "talk thori"},
          with(shut, {}, {"storeroom door", "velocity battery"})},
         {{F::mercury, F::enable_velocity_storage, F::zinc, F::titan},
-         {"talk titan_name", "talk thori", "titan reset"}, with(shut, {}, {"storeroom door", "velocity battery"})},
+         toss({"talk titan_name", "talk thori"}), with(shut, {}, {"storeroom door", "velocity battery"})},
         {{F::mercury, F::enable_velocity_storage, F::zinc, F::titan, F::thori},
-         {"talk titan_name", "titan reset", "relay fixed"},
+         toss({"talk titan_name", "relay fixed"}),
          with(shut, {"power link"}, {"storeroom door", "velocity battery"})},
         {{F::mercury, F::enable_velocity_storage, F::zinc, F::titan, F::thori, F::comms},
-         {"talk titan_name", "talk thori_after_comms", "titan reset", "post first"},
+         toss({"talk titan_name", "talk thori_after_comms", "post first"}),
          with(shut, {}, {"storeroom door", "velocity battery", "gamma gate"})},
         {{F::mercury, F::enable_velocity_storage, F::zinc, F::titan, F::thori, F::comms, F::thori_after_comms},
-         {"talk titan_name", "titan reset", "post first"},
+         toss({"talk titan_name", "post first"}),
          with(shut, {}, {"storeroom door", "velocity battery", "gamma gate"})},
         {{F::mercury, F::enable_velocity_storage, F::zinc, F::titan, F::thori, F::comms, F::thori_after_comms,
           F::gamma_enforcers},
-         {"talk titan_name", "titan reset", "post again", "antechamber restart", "overseer first"},
+         toss({"talk titan_name", "post again", "antechamber restart", "overseer first"}),
          with(shut, {}, {"storeroom door", "velocity battery", "gamma gate"})},
         {{F::mercury, F::enable_velocity_storage, F::zinc, F::titan, F::thori, F::comms, F::thori_after_comms,
           F::gamma_enforcers, F::gamma},
-         {"talk titan_name", "titan reset", "post again", "antechamber restart", "overseer again"},
+         toss({"talk titan_name", "post again", "antechamber restart", "overseer again"}),
          with(shut, {}, {"storeroom door", "velocity battery", "gamma gate"})},
         {{F::mercury, F::enable_velocity_storage, F::zinc, F::titan, F::thori, F::comms, F::thori_after_comms,
           F::gamma_enforcers, F::gamma, F::gamma_end},
-         {"talk titan_name", "titan reset"},
+         toss({"talk titan_name"}),
          with(shut, {}, {"storeroom door", "velocity battery", "gamma gate", "post door"})},
         {{F::mercury, F::enable_velocity_storage, F::zinc, F::titan, F::thori, F::comms, F::thori_after_comms,
           F::gamma_enforcers, F::gamma, F::gamma_end, F::gamma_end_talk},
-         {"talk titan_name", "titan reset", "at the hub"},
+         toss({"talk titan_name", "at the hub"}),
          with(shut, {}, {"storeroom door", "velocity battery", "gamma gate", "post door", "hub door"})},
         // Half-way through the hub's calls: Grace is on the line.
         {{F::mercury, F::enable_velocity_storage, F::zinc, F::titan, F::thori, F::comms, F::thori_after_comms,
           F::gamma_enforcers, F::gamma, F::gamma_end, F::gamma_end_talk, F::gamma_transmit_hub_grace},
-         {"talk titan_name", "titan reset"},
+         toss({"talk titan_name"}),
          with(shut, {"Grace"}, {"storeroom door", "velocity battery", "gamma gate", "post door", "hub door"})},
     };
     for (std::size_t i = 0; i < phases.size(); ++i) {
@@ -301,7 +309,13 @@ TEST(GammaTitanToss, AHandThatAimsAtTheGreenWallsBeatsTheGame) {
         }
         const Entity* anchor = anchor_to_throw(play, game_id);
         if (!anchor) {
-            play.step();
+            // Waiting for the next anchor, the hand keeps Zur off the door:
+            // drifting out through the gallery puts the game away.
+            if (play.player().pos.x > -1600.0f) {
+                gain_height(play);
+            } else {
+                play.step();
+            }
             continue;
         }
         const std::uint16_t id = anchor->id;
@@ -326,44 +340,84 @@ TEST(GammaTitanToss, AHandThatAimsAtTheGreenWallsBeatsTheGame) {
     EXPECT_TRUE(play.world.save.titan_beaten);
 }
 
-TEST(GammaTitanToss, TheCurtainKeepsAGameUntilItsClockRunsOutThenReentryDealsAnother) {
+namespace {
+
+int count_kind(const World& world, EntityKind::Tag tag) {
+    int n = 0;
+    for (const Entity& e : world.entities) n += !e.dead && e.kind.tag() == tag;
+    return n;
+}
+
+int children_of(const World& world, std::uint16_t parent) {
+    int n = 0;
+    for (const Entity& e : world.entities) n += !e.dead && e.parent_id == parent;
+    return n;
+}
+
+// Flies Zur from deep in the arena, where the curtain is down, out through
+// the stage door and Titan's gallery into the upper hall; true when the
+// craft got there within four seconds.
+bool fly_out_of_titan_arena(LevelPlay& play) {
+    place_craft(play, {-2400, -1320});
+    play.step();
+    EXPECT_TRUE(exists(play, "stage curtain"));
+    play.player().vel = {650, -150};
+    for (int i = 0; i < 120; ++i) {
+        play.step();
+        if (play.player().pos.x > -700.0f) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// The arena never shuts Zur in: leaving puts the game away with its anchors
+// and its score, wherever the clock stands, and coming back in deals anew.
+TEST(GammaTitanToss, ZurLeavesTheArenaWheneverAndTheGameStaysInIt) {
     LevelPlay play(gamma_save({F::titan}));
     fly_into_titan_arena(play);
     ASSERT_NE(titan_game(play), nullptr);
     const std::uint16_t first = play.named("titan game")->id;
-    EXPECT_TRUE(exists(play, "stage curtain"));
+    EXPECT_EQ(children_of(play.world, first), 3);
     for (const std::string& name : titan_game(play)->goal_names) {
         ASSERT_TRUE(exists(play, name)) << name;
         EXPECT_EQ(play.named(name)->kind.tag(), EntityKind::Tag::wall) << name;
     }
 
-    // Brushing the stage door mid-game and coming back in keeps the game.
-    place_craft(play, {-1340, -1350});
-    play.player().vel = {-300, 0};
-    play.steps(10);
+    // Swinging out into the gallery mid-game and coming back in keeps the game.
+    place_craft(play, {-1000, -1350});
+    play.player().vel = {-400, -100};
+    play.steps(40);
+    ASSERT_LT(play.player().pos.x, -1400.0f);
     ASSERT_NE(titan_game(play), nullptr);
     EXPECT_EQ(play.named("titan game")->id, first);
 
-    // Time's up: the anchors go, the curtain rises, the final score stays.
-    for (int i = 0; i < 4000 && titan_game(play)->time_left > 0.0f; ++i) play.step();
-    play.step();
+    // Out through the door mid-game, as after drifting in by accident.
+    place_craft(play, {-2000, -1300});
+    play.steps(30 * 5);
+    ASSERT_GT(titan_game(play)->time_left, 60.0f);
+    ASSERT_TRUE(fly_out_of_titan_arena(play));
+    EXPECT_EQ(count_kind(play.world, EntityKind::Tag::titan_game), 0) << "its score would stay on screen";
+    EXPECT_EQ(children_of(play.world, first), 0);
     EXPECT_FALSE(exists(play, "stage curtain"));
-    int anchors = 0;
-    for (const Entity& e : play.world.entities) anchors += !e.dead && e.parent_id == first;
-    EXPECT_EQ(anchors, 0);
-    EXPECT_EQ(play.named("titan game")->id, first);
 
-    // Out to the gallery and back in: a fresh deal with three anchors.
-    place_craft(play, {-1100, -1350});
-    play.step();
+    // Back in: a fresh deal.
     fly_into_titan_arena(play);
     ASSERT_NE(titan_game(play), nullptr);
-    const Entity* game = play.named("titan game");
-    EXPECT_NE(game->id, first);
+    const std::uint16_t second = play.named("titan game")->id;
+    EXPECT_NE(second, first);
     EXPECT_EQ(titan_game(play)->score, 0);
-    anchors = 0;
-    for (const Entity& e : play.world.entities) anchors += !e.dead && e.parent_id == game->id;
-    EXPECT_EQ(anchors, 3);
+    EXPECT_EQ(children_of(play.world, second), 3);
+
+    // Time's up: the anchors go and the final score shows while Zur stays,
+    // and goes with Zur.
+    place_craft(play, {-2000, -1300});
+    for (int i = 0; i < 4000 && titan_game(play)->time_left > 0.0f; ++i) play.step();
+    play.step();
+    ASSERT_NE(titan_game(play), nullptr);
+    EXPECT_EQ(children_of(play.world, second), 0);
+    ASSERT_TRUE(fly_out_of_titan_arena(play));
+    EXPECT_EQ(count_kind(play.world, EntityKind::Tag::titan_game), 0);
 }
 
 TEST(GammaRelay, OutThroughTheHatchToEveryPowerLinkBringsTheCommsBack) {
@@ -615,8 +669,8 @@ TEST(GammaHub, TheHubCallsBetaAndAlphaAndSendsZurHome) {
     save.spawn = "main";
     LevelPlay play(std::move(save));
     EXPECT_FALSE(exists(play, "hub door"));
-    // The hub's lift takes Zur up from the middle of the upper hall.
-    place_craft(play, {0, -1300});
+    // The hub's lift takes Zur up from its tube under the doorway.
+    place_craft(play, {0, -1800});
     for (int i = 0; i < 300 && !play.world.script; ++i) play.step();
     EXPECT_EQ(running_script(play.world), "gamma_transmit_hub");
     // Set down on the hub's floor, between where Grace and Silica will stand
@@ -665,38 +719,119 @@ TEST(GammaScripts, EveryLevelChangeLandsOnASpawnPointOfItsLevel) {
     EXPECT_EQ(changes, 3);
 }
 
-TEST(GammaLift, FromTheHatchAJumpAndASwingPutZurInTheLiftUpToTheUpperDeck) {
-    LevelPlay play(gamma_save({}));
-    play.keys.jump = true;
-    play.step();
-    // Swing on the hall's anchor over the hatch and let go when the flight
-    // from there runs under the lift's tube.
-    play.point_at({150, -720});
-    play.press_left();
-    play.step();
-    ASSERT_TRUE(play.player().anchor_id.has_value());
-    auto reaches_the_lift = [&play] {
-        Player copy = play.player();
-        copy.tethered = nullptr;
-        copy.anchor_id.reset();
-        for (int k = 0; k < 45; ++k) {
-            move_player_step(copy, play.world, player_flight_step(copy, play.world, false), true);
-            if (copy.pos.x > 400 && copy.pos.x < 600 && copy.pos.y > -600) return true;
-        }
-        return false;
-    };
-    for (int i = 0; i < 900 && !reaches_the_lift(); ++i) play.step();
-    play.release_left();
-    play.step();
-    bool lifted = false;  // the lift pulls up, and the view turns with it
-    for (int i = 0; i < 600 && play.player().pos.y > -1300.0f; ++i) {
-        play.step();
-        lifted = lifted || play.player().gravity == Gravity{Vector2{0, -150}};
+namespace {
+
+const Gravity down{Vector2{0, 300}};
+const Gravity lift_pull{Vector2{0, -150}};
+
+// Would the craft, let go now, fly into the lift's tube above its mouth
+// within two seconds?
+bool flight_enters_the_lift(LevelPlay& play) {
+    Player copy = play.player();
+    copy.tethered = nullptr;
+    copy.anchor_id.reset();
+    for (int k = 0; k < 60; ++k) {
+        move_player_step(copy, play.world, player_flight_step(copy, play.world, false), true);
+        if (copy.pos.x > 374.0f && copy.pos.x < 626.0f && copy.pos.y < -670.0f) return true;
     }
-    EXPECT_TRUE(lifted);
-    EXPECT_LT(play.player().pos.y, -1300.0f);
-    // Out at the top, the upper hall's own gravity takes over again.
-    play.steps(5);
-    EXPECT_EQ(play.player().gravity, (Gravity{Vector2{0, 300}}));
-    EXPECT_LT(play.player().pos.y, -1200.0f);
+    return false;
+}
+
+// Steps `frames` frames, or until `done` holds, and counts how often the
+// craft's gravity changed.
+int gravity_changes(LevelPlay& play, int frames, const std::function<bool()>& done = [] { return false; }) {
+    int changes = 0;
+    for (int i = 0; i < frames && !done(); ++i) {
+        const Gravity before = play.player().gravity;
+        play.step();
+        changes += !(play.player().gravity == before);
+    }
+    return changes;
+}
+
+}  // namespace
+
+// From the hatch: a swing on the hall's west anchor for speed, then one on
+// the anchor beside the tube, let go when the flight runs up into the mouth.
+// The lift pulls Zur up and throws it out over the upper deck: the view
+// turns over on the way in and back on the way out, and stays.
+TEST(GammaLift, TwoSwingsFromTheHatchRideTheLiftOutOntoTheUpperDeck) {
+    for (int first_swing : {45, 60, 75}) {
+        SCOPED_TRACE(std::to_string(first_swing) + " frames on the west anchor");
+        LevelPlay play(gamma_save({}));
+        play.keys.jump = true;
+        play.step();
+        play.point_at({-380, -560});
+        play.press_left();
+        play.steps(first_swing);
+        play.release_left();
+        play.step();
+        play.point_at({150, -720});
+        play.press_left();
+        play.step();
+        ASSERT_TRUE(play.player().anchor_id.has_value());
+        int i = 0;
+        for (; i < 200 && !flight_enters_the_lift(play); ++i) play.step();
+        ASSERT_LT(i, 200) << "no moment to let go into the lift";
+        play.release_left();
+        bool lifted = false;
+        const int changes = gravity_changes(play, 30 * 10, [&] {
+            lifted = lifted || play.player().gravity == lift_pull;
+            return false;
+        });
+        EXPECT_TRUE(lifted);
+        EXPECT_EQ(changes, 2);
+        EXPECT_EQ(play.player().gravity, down);
+        EXPECT_LT(play.player().pos.y, -1200.0f) << "back down the shaft";
+    }
+}
+
+// Under a lift's mouth the craft keeps the hall's gravity however it crosses
+// or bobs there; rising into the mouth, even with sideways speed, turns the
+// view over once, and the tube's walls keep it so until the top.
+TEST(GammaLift, TheViewTurnsOverOnlyOnTheWayIntoALift) {
+    const Save before_the_hub = gamma_save({F::mercury, F::enable_velocity_storage, F::zinc, F::titan, F::thori,
+                                            F::comms, F::thori_after_comms, F::gamma_enforcers, F::gamma,
+                                            F::gamma_end, F::gamma_end_talk});
+    struct Case {
+        const char* what;
+        bool at_the_hub;  // the hub's lift, lowered after the gathering
+        Vector2 pos, vel;
+        Gravity gravity;
+        float top;  // counting stops once the craft is above this
+        int changes;
+    };
+    const Case cases[] = {
+        {"crossing the arrival hall low", false, {150, -100}, {700, -50}, down, -1100, 0},
+        {"crossing just under the mouth", false, {150, -560}, {700, -60}, down, -1100, 0},
+        {"bobbing up to the mouth", false, {500, -560}, {0, -150}, down, -1100, 0},
+        {"bobbing at the mouth with sideways speed", false, {420, -580}, {250, -120}, down, -1100, 0},
+        {"sinking back out of the mouth", false, {500, -700}, {0, 250}, lift_pull, -1100, 0},
+        {"rising into the mouth with sideways speed", false, {420, -560}, {450, -420}, down, -1100, 1},
+        {"crossing the upper hall under the hub's lift", true, {-400, -1600}, {700, -60}, down, -2000, 0},
+        {"rising into the hub's lift with sideways speed", true, {-60, -1650}, {300, -400}, down, -2000, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelPlay play(c.at_the_hub ? before_the_hub : gamma_save({}));
+        place_craft(play, c.pos);
+        play.player().vel = c.vel;
+        play.player().gravity = c.gravity;
+        const int changes = gravity_changes(play, 60, [&] { return play.player().pos.y < c.top; });
+        EXPECT_EQ(changes, c.changes);
+        if (c.changes == 1) {
+            EXPECT_LT(play.player().pos.y, c.top) << "not carried up";
+        }
+    }
+}
+
+// Dropped into the shaft from the upper deck, Zur comes down into the
+// arrival hall and stays there.
+TEST(GammaLift, TheShaftIsAlsoTheWayDown) {
+    LevelPlay play(gamma_save({}));
+    place_craft(play, {500, -1400});
+    const int changes = gravity_changes(play, 30 * 8);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(play.player().gravity, down);
+    EXPECT_GT(play.player().pos.y, -1000.0f);
 }

@@ -100,6 +100,10 @@ TEST(LevelCheck, StoryLevelsNeverDeclareVictory) {
     }
 }
 
+TEST(LevelCheck, CameraRoomsShowTheirWayOn) {
+    for (const std::string& name : shipped_level_names()) expect_sound(check_camera_room_exits(name, shipped));
+}
+
 // ---- the checks on small levels ------------------------------------------
 
 namespace {
@@ -155,6 +159,23 @@ TEST(LevelCheck, EachCheckFindsItsFault) {
     const std::string escape = trigger(".{ .script = .escape_end }");
     const std::string victory = trigger(".victory");
     const std::string spawn_here = entity(".spawn = .{ .name = \"\", " + at + " }");
+    // A dock the shape of the screen, 1500 by 1000, with its way on at the
+    // foot of its west wall into a narrow hall that shows whole.
+    auto wall = [](const std::string& from, const std::string& to) {
+        return ".wall = .{ .a = .{ " + from + " }, .b = .{ " + to + " } }";
+    };
+    auto room = [](const std::string& view, const std::string& trigger = "") {
+        return entity(".camera_room = .{ .view = .{ " + view + " }" +
+                      (trigger.empty() ? "" : ", .trigger = .{ " + trigger + " }") + " }");
+    };
+    const std::string dock_box = "x = 0, .y = -1000, .width = 1500, .height = 1000";
+    const std::string hall = room(".x = -400, .y = -1000, .width = 400, .height = 1000");
+    const std::string open_shell = entity(wall(".x = -400, .y = 0", ".x = 1500, .y = 0")) + ", " +
+                                   entity(wall(".x = -400, .y = -1000", ".x = 1500, .y = -1000")) + ", " +
+                                   entity(wall(".x = 0, .y = -1000", ".x = 0, .y = -300"));
+    const std::string shell = open_shell + ", " + entity(wall(".x = 1500, .y = -1000", ".x = 1500, .y = 0"));
+    const std::string gate = wall(".x = 0, .y = -300", ".x = 0, .y = 0");
+    const std::string open_gate = named("gate", gate) + ", " + trigger(".{ .remove_name = \"gate\" }");
     const Case cases[] = {
         {"an unnamed npc speaks under its character's name",
          {{"l.zon", level(silica_npc + ", " + play_tutorial_1)}}, check_script_names, nullptr},
@@ -215,6 +236,19 @@ TEST(LevelCheck, EachCheckFindsItsFault) {
                                                                   ".b = .{ .x = 9, .y = 0 } }") + " }") + ", " +
                           trigger(".victory", ".{ .wall = .{ .name = \"door\", .deadly = false } }"))}},
          check_behaviour_data, nullptr},
+        {"a screen-shaped room hides its way on from its far end",
+         {{"l.zon", level(room("." + dock_box) + ", " + hall + ", " + shell + ", " + open_gate)}},
+         check_camera_room_exits, "hides its way out at (0, "},
+        {"a room whose view shows all of it",
+         {{"l.zon", level(room(".x = 0, .y = -1100, .width = 1500, .height = 1200", "." + dock_box) + ", " + hall +
+                          ", " + shell + ", " + open_gate)}},
+         check_camera_room_exits, nullptr},
+        {"a wall that stays is no way on",
+         {{"l.zon", level(room("." + dock_box) + ", " + hall + ", " + shell + ", " + entity(gate))}},
+         check_camera_room_exits, nullptr},
+        {"an opening onto the dark outside the walls is no way on",
+         {{"l.zon", level(room("." + dock_box) + ", " + hall + ", " + open_shell + ", " + entity(gate))}},
+         check_camera_room_exits, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

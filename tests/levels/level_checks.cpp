@@ -1,9 +1,15 @@
 #include "level_checks.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "draw/script_tables.hpp"
+#include "level_play.hpp"
+#include "world/behaviours.hpp"
 #include "world/entity_queries.hpp"
+#include "world/geometry.hpp"
+#include "world/world.hpp"
 
 namespace {
 
@@ -341,6 +347,190 @@ std::vector<std::string> check_behaviour_data(const std::string& level_name, con
                 problems.push_back(level_name + ": reverse_rotating_laser names '" + reverse->name +
                                    "', which is not a rotating laser");
             }
+        }
+    }
+    return problems;
+}
+
+// ---- camera rooms and their exits -------------------------------------------
+
+namespace {
+
+float point_segment_distance(Vector2 p, Vector2 a, Vector2 b) {
+    const Vector2 ab = vec_sub(b, a);
+    const float len_sq = vec_length_sq(ab);
+    float t = len_sq > 0.0f ? vec_dot(vec_sub(p, a), ab) / len_sq : 0.0f;
+    t = std::clamp(t, 0.0f, 1.0f);
+    return distance(p, vec_add(a, vec_scale(ab, t)));
+}
+
+float segment_distance(Vector2 a1, Vector2 a2, Vector2 b1, Vector2 b2) {
+    if (segment_intersection(a1, a2, b1, b2)) return 0.0f;
+    return std::min({point_segment_distance(a1, b1, b2), point_segment_distance(a2, b1, b2),
+                     point_segment_distance(b1, a1, a2), point_segment_distance(b2, a1, a2)});
+}
+
+// The walls that block the craft and stay: those of the file and of its
+// groups, less the ones an action or a script of the level removes or opens.
+// Walls that only an action brings (a fight's seal) come and go, so the
+// passages are judged without them.
+std::vector<const Wall*> walls_that_stay(const Level& level, const LevelWalk& walk) {
+    std::set<std::string> opened;
+    auto note = [&](const Action& a) {
+        if (const auto* remove = payload_if<RemoveNameAction>(a)) opened.insert(remove->name);
+        if (const auto* change = payload_if<ChangeWallAction>(a)) {
+            if (change->block_movement == false) opened.insert(change->name);
+        }
+    };
+    for (const Action* a : walk.actions) note(*a);
+    for (DialogueScript script : walk.scripts) {
+        for (const ScriptStep& step : script_steps(script)) {
+            if (const auto* effect = std::get_if<script_step::Effect>(&step)) note(effect->action);
+        }
+    }
+    std::vector<const Wall*> walls;
+    std::function<void(const Entity&)> visit = [&](const Entity& e) {
+        if (const auto* group = payload_if<Group>(e.kind)) {
+            for (const Entity& inner : group->contents) visit(inner);
+        } else if (const auto* wall = payload_if<Wall>(e.kind)) {
+            if (wall->block_movement && !(e.name && opened.count(*e.name))) walls.push_back(wall);
+        }
+    };
+    for (const Entity& e : level.entities) visit(e);
+    return walls;
+}
+
+struct CameraRoomArea {
+    Rectangle view;
+    Rectangle trigger;
+};
+
+constexpr float CRAFT_RADIUS = 24.0f;
+// How far into the room a passage must be open: a room's rectangle may run
+// a little past its walls, but not this far.
+constexpr float PASSAGE_DEPTH = 100.0f;
+constexpr float PASSAGE_STEP = 8.0f;
+// A point is inside the station when walls stand around it within this.
+constexpr float ENCLOSURE = 5000.0f;
+
+bool enclosed(Vector2 p, const std::vector<const Wall*>& walls) {
+    const Vector2 directions[] = {{1.0f, 0.0f}, {-1.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, -1.0f}};
+    return std::all_of(std::begin(directions), std::end(directions), [&](Vector2 d) {
+        const Vector2 far = vec_add(p, vec_scale(d, ENCLOSURE));
+        return std::any_of(walls.begin(), walls.end(),
+                           [&](const Wall* w) { return segment_intersection(p, far, w->a, w->b).has_value(); });
+    });
+}
+
+// The stretches of a room's border through which the craft can fly out of it
+// into the station (another room, or a corridor between walls), not into
+// the dark outside: each as its points on the border, a few units apart.
+std::vector<std::vector<Vector2>> passages_out(const CameraRoomArea& room, const std::vector<CameraRoomArea>& rooms,
+                                               const std::vector<const Wall*>& walls) {
+    std::vector<std::vector<Vector2>> out;
+    const Rectangle r = room.trigger;
+    struct Side {
+        bool vertical;  // an edge at a fixed x
+        float edge, lo, hi, out;
+    };
+    const Side sides[] = {
+        {true, r.x + r.width, r.y, r.y + r.height, 1.0f},
+        {true, r.x, r.y, r.y + r.height, -1.0f},
+        {false, r.y + r.height, r.x, r.x + r.width, 1.0f},
+        {false, r.y, r.x, r.x + r.width, -1.0f},
+    };
+    for (const Side& side : sides) {
+        std::vector<Vector2> passage;
+        for (float t = side.lo + CRAFT_RADIUS; t <= side.hi - CRAFT_RADIUS; t += PASSAGE_STEP) {
+            auto at = [&](float across) { return side.vertical ? Vector2{across, t} : Vector2{t, across}; };
+            const Vector2 inside = at(side.edge - side.out * PASSAGE_DEPTH);
+            const Vector2 beyond = at(side.edge + side.out * 2.0f * CRAFT_RADIUS);
+            const bool clear = std::all_of(walls.begin(), walls.end(), [&](const Wall* w) {
+                return segment_distance(inside, beyond, w->a, w->b) >= CRAFT_RADIUS;
+            });
+            const bool into_station =
+                enclosed(beyond, walls) || std::any_of(rooms.begin(), rooms.end(), [&](const CameraRoomArea& other) {
+                    return &other != &room && point_in_rect(other.trigger, beyond);
+                });
+            if (clear && into_station) {
+                passage.push_back(at(side.edge));
+            } else if (!passage.empty()) {
+                out.push_back(std::move(passage));
+                passage.clear();
+            }
+        }
+        if (!passage.empty()) out.push_back(std::move(passage));
+    }
+    return out;
+}
+
+// What the screen shows, in world units, with the craft at `craft` in a
+// camera room of this view (in no room without one), once the camera has
+// settled (gravity down the screen).
+Rectangle shown_with_craft_at(std::optional<Rectangle> view, Vector2 craft) {
+    World world;
+    world.player.pos = craft;
+    if (view) {
+        world.camera.room = view;
+        world.camera.zoom_to = world.camera.zoom_from = clamp_camera_zoom(camera_room_zoom(*view));
+    }
+    return shown_on_screen(world);
+}
+
+std::string point_text(Vector2 p) {
+    return "(" + std::to_string(std::lround(p.x)) + ", " + std::to_string(std::lround(p.y)) + ")";
+}
+
+std::string rect_text(Rectangle r) {
+    return "{" + std::to_string(std::lround(r.x)) + ", " + std::to_string(std::lround(r.y)) + ", " +
+           std::to_string(std::lround(r.width)) + ", " + std::to_string(std::lround(r.height)) + "}";
+}
+
+}  // namespace
+
+std::vector<std::string> check_camera_room_exits(const std::string& level_name, const LevelLookup& levels) {
+    std::vector<std::string> problems;
+    const Level* level = levels(level_name);
+    if (!level) return problems;
+    const LevelWalk walk = walk_level(*level);
+    std::vector<CameraRoomArea> rooms;
+    for (const Entity* e : walk.entities) {
+        if (const auto* room = payload_if<CameraRoom>(e->kind)) {
+            rooms.push_back({room->view, room->trigger.value_or(room->view)});
+        }
+    }
+    const std::vector<const Wall*> walls = walls_that_stay(*level, walk);
+    constexpr float GRID = 50.0f;
+    // What the camera shows around the craft outside any room.
+    const Rectangle screen = shown_with_craft_at(std::nullopt, {});
+    for (const CameraRoomArea& room : rooms) {
+        const Rectangle shown = shown_with_craft_at(room.view, rect_center(room.trigger));
+        // A room no larger than that looks like one screen, and shows its
+        // passages from everywhere in it; a larger one from wherever a
+        // screen around the craft would.
+        const bool fits = room.trigger.width <= screen.width && room.trigger.height <= screen.height;
+        const float reach = std::min(shown.width, shown.height) / 2.0f - 2.0f * CRAFT_RADIUS;
+        const std::vector<std::vector<Vector2>> passages = passages_out(room, rooms, walls);
+        // The first place each passage is hidden from, if any.
+        std::vector<std::optional<std::string>> hidden(passages.size());
+        for (float x = room.trigger.x; x <= room.trigger.x + room.trigger.width; x += GRID) {
+            for (float y = room.trigger.y; y <= room.trigger.y + room.trigger.height; y += GRID) {
+                const Vector2 craft{x, y};
+                const Rectangle view = rect_grow(shown_with_craft_at(room.view, craft), -CRAFT_RADIUS);
+                for (std::size_t k = 0; k < passages.size(); ++k) {
+                    if (hidden[k]) continue;
+                    for (Vector2 p : passages[k]) {
+                        if ((fits || distance(craft, p) <= reach) && !point_in_rect(view, p)) {
+                            hidden[k] = level_name + ": camera room " + rect_text(room.view) +
+                                        " hides its way out at " + point_text(p) + " from " + point_text(craft);
+                            break;
+                        }
+                    }
+                }
+            }
+        }
+        for (const auto& problem : hidden) {
+            if (problem) problems.push_back(*problem);
         }
     }
     return problems;

@@ -71,3 +71,10 @@ std::vector<std::string> check_story_level(const std::string& level_name, const 
 // goal generators that start over, walls named by conditions, actions and
 // titan games.
 std::vector<std::string> check_behaviour_data(const std::string& level_name, const LevelLookup& levels);
+// Every passage out of a camera room into a neighbouring room (where the
+// walls that stay let the craft through; doors that an action removes or
+// opens count as open) is on screen wherever the craft is in a room that
+// fits on one screen, and, in a larger room, from wherever a screen around
+// the craft could hold it. The camera is fitted to the play area as the game
+// fits it.
+std::vector<std::string> check_camera_room_exits(const std::string& level_name, const LevelLookup& levels);

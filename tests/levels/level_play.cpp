@@ -1,7 +1,10 @@
 #include "level_play.hpp"
 
 #include <algorithm>
+#include <cmath>
 
+#include "core/camera_math.hpp"
+#include "draw/game_scene.hpp"
 #include "draw/script_tables.hpp"
 
 std::filesystem::path shipped_levels_dir() {
@@ -17,6 +20,22 @@ std::vector<std::string> shipped_level_names() {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+Rectangle shown_on_screen(const World& world) {
+    const Rectangle play_area{0.0f, 0.0f, 1500.0f, 1000.0f};
+    const Camera2D camera = world_camera_for(world.camera, world, play_area);
+    // The view may be turned: the rectangle holds all four corners.
+    float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+    for (Vector2 corner : {Vector2{0.0f, 0.0f}, Vector2{play_area.width, 0.0f}, Vector2{0.0f, play_area.height},
+                           Vector2{play_area.width, play_area.height}}) {
+        const Vector2 p = get_screen_to_world_2d(corner, camera);
+        left = std::min(left, p.x);
+        top = std::min(top, p.y);
+        right = std::max(right, p.x);
+        bottom = std::max(bottom, p.y);
+    }
+    return {left, top, right - left, bottom - top};
 }
 
 Save story_save(std::string level, std::string spawn) {

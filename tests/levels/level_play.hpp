@@ -19,6 +19,11 @@ std::filesystem::path shipped_levels_dir();
 // Every level file under levels/, as the game names them ("tutorial/1-box.zon"), sorted.
 std::vector<std::string> shipped_level_names();
 
+// The world rectangle the screen shows through the World's camera, in a
+// 1500 by 1000 play area: the camera's view rectangle fills 5/6 of it, so
+// the screen shows a margin around the view.
+Rectangle shown_on_screen(const World& world);
+
 // A Save at the given level and spawn point, as a playthrough has it once
 // the simulations have handed out the aids: anchors, health and the jump
 // prompt shown, the trajectory preview off. Story flags are all false.

@@ -101,6 +101,39 @@ TEST(WorldBuild, PendingLevelChangeAppliesAfterTheFrame) {
     EXPECT_EQ(sim.world.entities.size(), 2u);
 }
 
+// A group spawned in the frame that ends the level releases its contents into
+// the queue after that frame's spawn pass. They belong to the level being
+// left: neither the next level nor a retry may receive them.
+TEST(WorldBuild, ALevelChangeOrARetryLeavesTheOldLevelsQueueBehind) {
+    const std::string stray_group =
+        ".{ .kind = .{ .group = .{ .pos = .{ .x = 0, .y = 0 }, .contents = .{"
+        " .{ .name = \"stray\", .kind = .{ .coin = .{ .pos = .{ .x = 500, .y = 500 } } } } } } } }";
+    struct Case {
+        const char* name;
+        std::string ending;  // the timer's effect besides the group
+        bool retry;
+    };
+    const Case cases[] = {
+        {"level change", ".{ .set_level = .{ .level = \"other\", .spawn = \"s\" } }", false},
+        {"retry", ".{ .set_health = 0 }", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sim sim(level_of({WALL, ".{ .kind = .{ .timer = .{ .time = 0.01, .effects = .{ .{ .spawn = " + stray_group +
+                                    " }, " + c.ending + " } } } }"}));
+        (*sim.levels)["other"] = level_of({WALL, WALL});
+        sim.step();
+        if (c.retry) {
+            ASSERT_EQ(sim.world.outcome, Outcome::defeat);
+            replace_level(sim.world);
+        }
+        EXPECT_TRUE(sim.world.spawn_queue.empty());
+        for (const Entity& e : sim.world.entities) EXPECT_NE(e.name, "stray");
+        // The two walls of "other", or the wall and the timer of a fresh "test".
+        EXPECT_EQ(sim.world.entities.size(), 2u);
+    }
+}
+
 // Ids are 16 bits and never reused: once the last one is handed out, the
 // next spawn stops with a clear error instead of wrapping to 0 while entity
 // 0 still lives.
