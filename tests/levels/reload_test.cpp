@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "beta_pilot.hpp"
 #include "levelfile/diagnostics.hpp"
 #include "levelfile/level_file.hpp"
 #include "reload_check.hpp"
@@ -90,4 +91,30 @@ TEST(ReloadEverywhere, EverySaveTheStoryWritesLeavesAWayOn) {
         EXPECT_TRUE(verdict.goes_on) << describe_save(w.save) << " (written by " << w.written_by
                                      << "): " << verdict.how;
     }
+}
+
+// The farewell's hall is loaded only by the farewell itself, whose script
+// goes on to Gamma; a save there (the game quit while it played, say) found
+// a closed hall with nothing left to set off. The hatch is open, and the
+// craft's first hop drops it through for Gamma.
+TEST(ReloadEverywhere, TheFarewellHallLaunchesZurForGamma) {
+    Save save = beta_play::save_with({SaveFlag::grace, SaveFlag::grace_quest_done, SaveFlag::grace_end,
+                                      SaveFlag::neon, SaveFlag::cobalt, SaveFlag::lith, SaveFlag::gen,
+                                      SaveFlag::gen_quest_done, SaveFlag::gen_end, SaveFlag::distance_control_pieces,
+                                      SaveFlag::gen_followup, SaveFlag::beta_sleep, SaveFlag::beta_silica,
+                                      SaveFlag::enable_distance_control, SaveFlag::gen_after_sleep,
+                                      SaveFlag::beta_bomber, SaveFlag::electro_orb, SaveFlag::beta},
+                                     "bottom");
+    const ReloadVerdict verdict = reload_goes_on(save);
+    EXPECT_TRUE(verdict.goes_on) << verdict.how;
+
+    LevelPlay play(save);
+    play.steps(30);
+    EXPECT_FALSE(play.world.script.has_value());
+    EXPECT_GT(play.player().rest_time, 0.0f) << "at rest over the hatch until the player moves";
+    play.keys.jump = true;
+    for (int i = 0; i < 120 && play.world.save.level == "beta.zon"; ++i) play.step();
+    EXPECT_EQ(play.world.save.level, "gamma.zon");
+    EXPECT_EQ(play.world.save.spawn, "main");
+    EXPECT_EQ(play.player().health, play.world.save.max_health);
 }
