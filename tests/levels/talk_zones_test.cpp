@@ -39,7 +39,8 @@ constexpr int REACTION_FRAMES = 15;
 // A craft crossing a room between swings. Along the story's flights (Beta's
 // quest routes, the crossing of Alpha, Gamma's lift) the craft moves at a
 // median of 214 units a second and above 545 a quarter of the time; Beta's
-// quests alone have a median of 427. TETHRANE_DRIFT_SPEED tries another.
+// quests alone have a median of 427 and a tenth of all frames are above
+// 884. TETHRANE_DRIFT_SPEED tries another speed (every zone passes at 900).
 float drift_speed() {
     const char* s = std::getenv("TETHRANE_DRIFT_SPEED");
     return s ? static_cast<float>(std::atof(s)) : 550.0f;
@@ -270,7 +271,7 @@ std::string delayed_enter(LevelPlay& play, const TalkZone zone, const std::funct
 
 // Whoever a zone names stands in it or just beside it. The phases above
 // reach every talk zone the story levels hold.
-TEST(TalkZones, EachSpeakerStandsInOrBesideItsZone) {
+TEST(StoryTalks, EachSpeakerStandsInOrBesideItsZone) {
     std::set<std::string> checked;
     for_each_armed_zone([&](const Phase&, LevelPlay& play, const TalkZone& zone) {
         checked.insert(play.world.save.level + " " + script_name(zone.script));
@@ -292,7 +293,7 @@ TEST(TalkZones, EachSpeakerStandsInOrBesideItsZone) {
 // The player reads "press enter to talk" above the one it names: wherever
 // the craft can be in the zone, the camera frames the speaker with room for
 // the prompt above it, so the prompt is never pushed to the window's edge.
-TEST(TalkZones, EachPromptStandsAboveItsSpeakerOnScreen) {
+TEST(StoryTalks, EachPromptStandsAboveItsSpeakerOnScreen) {
     for_each_armed_zone([&](const Phase&, LevelPlay& play, const TalkZone& zone) {
         int off = 0;
         std::ostringstream where;
@@ -314,7 +315,7 @@ TEST(TalkZones, EachPromptStandsAboveItsSpeakerOnScreen) {
 // A craft flying through a zone at a typical speed, from every side it can
 // come in by, still starts the talk when Enter comes half a second after the
 // prompt.
-TEST(TalkZones, EnterHalfASecondAfterThePromptStartsTheTalkOnADrift) {
+TEST(StoryTalks, EnterHalfASecondAfterThePromptStartsTheTalkOnADrift) {
     for_each_armed_zone([&](const Phase& phase, LevelPlay& play, const TalkZone& zone) {
         const std::vector<Drift> drifts = drifts_into(play.world, zone.rect);
         EXPECT_FALSE(drifts.empty());
@@ -343,7 +344,7 @@ std::vector<TalkZone> armed_zones(const World& world) {
 // The way the story's route pilot crosses the stations, swinging from anchor
 // to anchor, with a player's other hand on Enter: pressed once for each
 // prompt, half a second after it first shows. Every talk on the way starts.
-TEST(TalkZones, EnterHalfASecondAfterThePromptStartsTheTalkOnTheRoute) {
+TEST(StoryTalks, EnterHalfASecondAfterThePromptStartsTheTalkOnTheRoute) {
     struct Route {
         const char* name;
         Save save;
