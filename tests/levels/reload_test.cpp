@@ -1,7 +1,8 @@
 // A reload never strands the player. The story run (the story tests of this
 // program, in a child process) keeps every save the game would have written
 // along the way; each is loaded as the load screen loads it and must leave a
-// way on. ./test.sh leaves out the slow crossing of Alpha; every story test:
+// way on. ./test.sh leaves out the slow crossing of Alpha and the story
+// tests that write nothing; every story test:
 //   TETHRANE_RELOAD_ALL=1 build/test/tests/test_levels --gtest_filter='ReloadEverywhere.*'
 #include <gtest/gtest.h>
 
@@ -74,9 +75,13 @@ TEST(ReloadEverywhere, EverySaveTheStoryWritesLeavesAWayOn) {
     const TempFolder folder;
     const std::filesystem::path written = folder.path / "written";
     std::filesystem::create_directories(written);
+    // The quick run leaves out the slow crossing of Alpha and the tests that
+    // write no save.
     const std::string story = std::getenv("TETHRANE_RELOAD_ALL")
                                   ? "Alpha*:Beta*:Gamma*:Simulations.*"
-                                  : "Alpha*:Beta*:Gamma*:Simulations.*-AlphaStory.TheStationCanBeCrossedBothWays";
+                                  : "Alpha*:Beta*:Gamma*:Simulations.*-AlphaStory.TheStationCanBeCrossedBothWays:"
+                                    "*EachPhaseArms*:AlphaStory.TheStationChangesWithThePhase:GammaLift.*:"
+                                    "GammaTitanToss.TheCurtain*:BetaFights.OverseerBetasBeams*";
     const std::filesystem::path log = folder.path / "story.log";
     const std::string run = "TETHRANE_WRITTEN_SAVES=" + quoted(written.string()) + " " +
                             quoted(std::filesystem::read_symlink("/proc/self/exe").string()) +
