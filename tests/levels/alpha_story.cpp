@@ -366,7 +366,8 @@ float route_forecast(World& world, const Entity* anchor, int hold, int free, Vec
 
 }  // namespace
 
-bool fly_route(LevelPlay& play, const std::vector<Vector2>& waypoints, int max_frames) {
+bool fly_route(LevelPlay& play, const std::vector<Vector2>& waypoints, int max_frames,
+               const std::function<void()>& each_frame) {
     std::size_t next = 0;
     int release_at = -1;
     int next_plan = 0;
@@ -412,6 +413,7 @@ bool fly_route(LevelPlay& play, const std::vector<Vector2>& waypoints, int max_f
             }
             next_plan = frame + 8;
         }
+        if (each_frame) each_frame();
         play.step();
     }
     return next == waypoints.size();

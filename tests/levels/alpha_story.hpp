@@ -103,4 +103,7 @@ bool fly_until(LevelPlay& play, EnforcerPilot& pilot, const std::function<bool()
 // swings on the one that brings it nearest the next waypoint without a hit.
 // A craft at rest hops first. Scripts that start on the way are played
 // through. True when every waypoint was passed within 150 units.
-bool fly_route(LevelPlay& play, const std::vector<Vector2>& waypoints, int max_frames);
+// `each_frame` runs before every frame the route flies (a player's other
+// hand: Enter for a talk on the way).
+bool fly_route(LevelPlay& play, const std::vector<Vector2>& waypoints, int max_frames,
+               const std::function<void()>& each_frame = nullptr);

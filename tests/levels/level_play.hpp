@@ -61,4 +61,19 @@ struct LevelPlay {
     InputState keys;
     ScriptedPointer mouse;
     World world;
+    // Every Save the game would have written during this play, oldest first.
+    // The game screen writes at the end of a frame that ran the world, when
+    // the save is marked changed and no script runs, and then clears the
+    // mark; step() does the same here. When TETHRANE_WRITTEN_SAVES names a
+    // folder, each one also goes there as a save file (see written_save_files).
+    std::vector<Save> written;
 };
+
+// The saves a play wrote into the folder named by TETHRANE_WRITTEN_SAVES,
+// without their dialogue history, one file per distinct save, each with the
+// name of the test that first wrote it.
+struct WrittenSave {
+    Save save;
+    std::string written_by;
+};
+std::vector<WrittenSave> written_save_files(const std::filesystem::path& folder);

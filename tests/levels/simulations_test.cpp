@@ -78,7 +78,9 @@ TEST(Simulations, EachIsWonByAScriptedHandAndRaisesItsFlag) {
         const int frames = play_plan(*play, win.plan, 30 * 120);
         ASSERT_EQ(play->world.outcome, Outcome::victory) << "after " << frames << " frames";
         EXPECT_TRUE(bool_save_field(play->world.save, win.completion));
-        EXPECT_TRUE(play->world.save_dirty);
+        // Written as the victory menu comes up.
+        ASSERT_FALSE(play->written.empty());
+        EXPECT_TRUE(bool_save_field(play->written.back(), win.completion));
         // The Enforcers of 7 and 8 may land a hit; no other simulation can hurt.
         if (win.number != 7 && win.number != 8) {
             EXPECT_EQ(play->player().health, story.max_health);
