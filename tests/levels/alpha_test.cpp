@@ -430,8 +430,9 @@ TEST(AlphaStory, RetryingTheCoreBringsOverseerAlphaBackWithoutItsWords) {
 }
 
 // A craft at rest can only hop straight up, so every place a player is set
-// down (spawn points, talk landings) keeps an anchor overhead with room for a
-// slow climb round it, from whose top the craft drops away at speed.
+// down (spawn points, talk landings, the fights' halts) keeps an anchor
+// overhead with room for a slow climb round it, from whose top the craft
+// drops away at speed.
 TEST(AlphaStory, EveryRestingPlaceCanBeLeft) {
     struct Case {
         AlphaPhase phase;
@@ -447,6 +448,8 @@ TEST(AlphaStory, EveryRestingPlaceCanBeLeft) {
         {AlphaPhase::leaving, "silica", Vector2{1420, 0}},   // by Nickel
         {AlphaPhase::leaving, "silica", Vector2{3240, 0}},   // by Ferro
         {AlphaPhase::leaving, "silica", Vector2{8110, -300}},  // by Rubid
+        {AlphaPhase::leaving, "silica", Vector2{6060, -300}},  // halted in the hall
+        {AlphaPhase::returned, "silica", Vector2{7540, -300}},  // halted on the way back
     };
     for (const Case& c : cases) {
         Save save = alpha_phase_save(c.phase);
