@@ -109,7 +109,50 @@ std::vector<WrittenSave> written_save_files(const std::filesystem::path& folder)
     return out;
 }
 
+void LevelPlay::point_at(Vector2 world_position) {
+    pointed_ = world_position;
+    if (!reflexes_) mouse.world_position = world_position;
+}
+
+void LevelPlay::press_left() {
+    if (reflexes_) queue(Queued::What::press, pointed_);
+    else mouse.press_left();
+}
+
+void LevelPlay::release_left() {
+    if (reflexes_) queue(Queued::What::release, {});
+    else mouse.release_left();
+}
+
+void LevelPlay::jump() {
+    if (reflexes_) queue(Queued::What::jump, {});
+    else keys.jump = true;
+}
+
+void LevelPlay::queue(Queued::What what, Vector2 aim) {
+    const int due = std::max(frame_ + std::max(reflexes_->delay(), 0), last_due_ + 1);
+    if (what == Queued::What::press) {
+        const Vector2 off = reflexes_->aim_error();
+        aim = {aim.x + off.x, aim.y + off.y};
+    }
+    queued_.push_back({what, due, aim});
+    last_due_ = due;
+}
+
 StepResult LevelPlay::step() {
+    while (!queued_.empty() && queued_.front().due <= frame_) {
+        const Queued q = queued_.front();
+        queued_.pop_front();
+        switch (q.what) {
+            case Queued::What::press:
+                mouse.world_position = q.aim;
+                mouse.press_left();
+                break;
+            case Queued::What::release: mouse.release_left(); break;
+            case Queued::What::jump: keys.jump = true; break;
+        }
+    }
+    ++frame_;
     resolve_player_anchor(world);
     world.input = keys;
     // With an outcome set, the game screen shows its menu instead of a frame.
