@@ -25,6 +25,28 @@ constexpr double TINY = 1e-6;
 // arithmetic on them overflows.
 constexpr double HUGE_COORD = 1e30;
 
+// The contact test lengthens a path by a distance along it: it scales the
+// path by that distance over the path's computed length. When both sides of
+// a path are shorter than SHORT_PATH, its squared length lies below the
+// smallest normal float and rounds to a whole number of the smallest
+// subnormal's steps, so the computed length can be far too short and the
+// lengthening too long. A square just under 1.5 steps rounds to one: along an
+// axis the lengthening reaches sqrt(1.5) times the distance. With the other
+// side's square, just under half a step, rounding away, the two make 2 steps
+// that count as one: in all it reaches sqrt(2) times. A longer path has a
+// normal squared length, off by a rounding at most.
+constexpr double SHORT_PATH = 0x1p-60;
+constexpr double SHORT_PATH_AXIS_STRETCH = 1.25;
+constexpr double SHORT_PATH_STRETCH = 1.5;
+
+// Whether a path from p toward e, its end shifted by up to (mx, my) and
+// rounded after the shift, can come out that short.
+[[gnu::always_inline]] inline bool may_be_short(Vector2 p, Vector2 e, double mx, double my) {
+    double dx = std::fabs(double(e.x) - double(p.x)), dy = std::fabs(double(e.y) - double(p.y));
+    return dx <= mx + U * (std::fabs(double(e.x)) + mx) + SHORT_PATH &&
+           dy <= my + U * (std::fabs(double(e.y)) + my) + SHORT_PATH;
+}
+
 bool finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 ReachBox unbounded() { return {-INF, INF, -INF, INF}; }
@@ -67,6 +89,7 @@ namespace {
         return unbounded();
     }
     double ext = std::max(std::fabs(ext_min), std::fabs(ext_max));
+    if (may_be_short(p, e, mx, my)) ext *= SHORT_PATH_AXIS_STRETCH;
     double far_x = std::max(std::fabs(double(p.x)), std::fabs(double(e.x))) + mx + ext;
     double far_y = std::max(std::fabs(double(p.y)), std::fabs(double(e.y))) + my + ext;
     if (far_x > HUGE_COORD || far_y > HUGE_COORD) return unbounded();
@@ -140,6 +163,7 @@ bool sweep_may_touch(const SweepTarget& t, Vector2 p, Vector2 q, float radius) {
     // within `reach` of q.
     double dx = double(q.x) - p.x, dy = double(q.y) - p.y;
     double ext = std::fabs(double(radius));
+    if (may_be_short(p, q, 0.0, 0.0)) ext *= SHORT_PATH_STRETCH;
     double reach = std::max(std::sqrt(dx * dx + dy * dy), ext) * (1.0 + 1e-6) + TINY;
     double far_x = std::fabs(double(q.x)) + reach, far_y = std::fabs(double(q.y)) + reach;
     if (far_x > HUGE_COORD || far_y > HUGE_COORD) return true;
@@ -466,6 +490,7 @@ void WallGrid::query_path(Vector2 p, Vector2 e, double ext_min, double ext_max) 
         // column.
         moving_path_ = {-INF, INF, -INF, INF};
         double ext = std::max(std::fabs(ext_min), std::fabs(ext_max));
+        if (may_be_short(p, e, move_x_, move_y_)) ext *= SHORT_PATH_AXIS_STRETCH;
         double far_x = std::max(std::fabs(double(p.x)), std::fabs(double(e.x))) + move_x_ + ext;
         if (far_x <= HUGE_COORD && std::isfinite(double(p.y) + e.y)) {
             // Only the x range: the same widening as swept_reach, taken at
