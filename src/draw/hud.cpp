@@ -10,6 +10,7 @@
 #include "world/behaviours.hpp"
 #include "world/entity_queries.hpp"
 #include "world/geometry.hpp"
+#include "world/player.hpp"
 #include "world/lookups.hpp"
 #include "world/world.hpp"
 
@@ -54,8 +55,8 @@ float health_fraction(std::uint8_t health, std::uint8_t max_health) {
     return std::min(static_cast<float>(health) / static_cast<float>(max_health), 1.0f);
 }
 
-bool jump_prompt_due(const Player& player, const Save& save) {
-    return save.show_jump_prompt && player.rest_time > 5.0f;
+bool jump_prompt_due(const World& world) {
+    return world.save.show_jump_prompt && world.player.rest_time > 5.0f && !player_frozen(world);
 }
 
 std::optional<Vector2> talk_prompt_point(const TalkZone& zone, const World& world) {
@@ -117,7 +118,7 @@ void draw_player_hud(const Player& player, const World& world) {
         draw_health_bar(health_bar_rect(play_area()), health_fraction(player.health, world.save.max_health),
                         GREEN);
     }
-    if (jump_prompt_due(player, world.save)) {
+    if (jump_prompt_due(world)) {
         draw_prompt("at rest, press space to jump", prompt_above(world_to_screen(player.pos, world), JUMP_PROMPT_RISE));
     }
 }

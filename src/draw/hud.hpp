@@ -36,8 +36,10 @@ Vector2 hud_banner_position(Rectangle play_area);
 Rectangle health_bar_rect(Rectangle play_area);
 // health / max_health, kept within 0..1 (a max_health of 0 gives 0).
 float health_fraction(std::uint8_t health, std::uint8_t max_health);
-// Shown from the first frame after the craft has rested more than 5 seconds.
-bool jump_prompt_due(const Player& player, const Save& save);
+// Shown from the first frame after the craft has rested more than 5 seconds,
+// and never while a script holds the craft: Space does nothing then, and the
+// prompt would sit under the craft's own speech bubble.
+bool jump_prompt_due(const World& world);
 // The world point the talk prompt stands above, or none when the prompt is
 // not due (the craft outside the zone, or a condition false). When the zone
 // names no entity with a position, the prompt stands above the craft:

@@ -10,7 +10,7 @@
 #include "world/world.hpp"
 
 static bool script_runs(const World& world) { return world.script.has_value(); }
-static bool frozen(const World& world) { return world.script && world.script->freeze_player; }
+bool player_frozen(const World& world) { return world.script && world.script->freeze_player; }
 
 static void drop_tether(Player& p) {
     p.tethered = nullptr;
@@ -151,7 +151,7 @@ Vector2 distance_control_step(const Player& p, const World& world, float directi
 
 static void update_player_spin(World& world, std::optional<float> bearing0) {
     Player& p = world.player;
-    if (frozen(world) && !p.landing) return;
+    if (player_frozen(world) && !p.landing) return;
     float dt = compute_time_step(world);
     if (bearing0 && p.tethered && dt > 0.0f) {
         auto e = entity_position(*p.tethered).value_or(p.pos);
@@ -182,7 +182,7 @@ static void move_player(World& world) {
         p.spin_vel = 0.0f;
         p.spin_angle = 0.0f;
     }
-    if (frozen(world)) {
+    if (player_frozen(world)) {
         update_player_spin(world, bearing0);
         return;
     }

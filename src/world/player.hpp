@@ -16,6 +16,8 @@ inline constexpr float MIN_ORBIT_RADIUS = 36.0f;
 
 void update_player(World& world);
 void take_player_damage(Player& player);
+// While a running script holds the craft, nothing the player presses moves it.
+bool player_frozen(const World& world);
 // The orbitable entity nearest the mouse, or null.
 Entity* find_tether_target(World& world);
 const Entity* find_tether_target(const World& world);

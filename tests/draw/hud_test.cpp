@@ -96,20 +96,35 @@ TEST(HudLayout, HealthFractionStaysWithinTheBar) {
 }
 
 TEST(HudLayout, JumpPromptOnlyOnceRestHasPassedFiveSeconds) {
-    Save save;
-    save.show_jump_prompt = true;
-    Player player;
+    World world;
+    world.save.show_jump_prompt = true;
     const struct {
         float rest;
         bool due;
     } cases[] = {{0.0f, false}, {5.0f, false}, {std::nextafter(5.0f, 6.0f), true}, {5.0f + 1.0f / 30.0f, true}};
     for (const auto& c : cases) {
-        player.rest_time = c.rest;
-        EXPECT_EQ(jump_prompt_due(player, save), c.due) << c.rest;
+        world.player.rest_time = c.rest;
+        EXPECT_EQ(jump_prompt_due(world), c.due) << c.rest;
     }
-    player.rest_time = 100.0f;
-    save.show_jump_prompt = false;
-    EXPECT_FALSE(jump_prompt_due(player, save));
+    world.player.rest_time = 100.0f;
+    world.save.show_jump_prompt = false;
+    EXPECT_FALSE(jump_prompt_due(world));
+}
+
+TEST(HudLayout, NoJumpPromptWhileAScriptHoldsTheCraft) {
+    // Space does nothing while a dialogue holds the craft, and the prompt
+    // would sit under the craft's own speech bubble.
+    World world;
+    world.save.show_jump_prompt = true;
+    world.player.rest_time = 100.0f;
+    world.script.emplace();
+    world.script->freeze_player = true;
+    EXPECT_FALSE(jump_prompt_due(world));
+    // A script that lets the craft go (a fight under way) keeps the prompt.
+    world.script->freeze_player = false;
+    EXPECT_TRUE(jump_prompt_due(world));
+    world.script.reset();
+    EXPECT_TRUE(jump_prompt_due(world));
 }
 
 // ---- talk prompt -------------------------------------------------------------
