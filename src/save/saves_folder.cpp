@@ -18,7 +18,9 @@ std::string save_file_name(std::int64_t playthrough_start) {
 }
 
 std::string save_temp_file_name(std::string_view save_name) {
-    return "." + std::string(save_name) + ".tmp";
+    std::string name(".");
+    name.append(save_name).append(".tmp");
+    return name;
 }
 
 bool is_save_temp_file_name(std::string_view name) {

@@ -60,7 +60,7 @@ static void beta_arm_start_laser(const Beta& beta, BetaArm& arm, World& world) {
     arm.state = BetaArmState{BetaArmLaser{0.0f, a1 + r * (a2 - a1)}};
 }
 
-static void update_beta_arm(const Beta& beta, BetaArm& arm, Vector2 beam_shift, World& world) {
+static void update_beta_arm(const Beta& beta, BetaArm& arm, World& world) {
     const float dt = compute_time_step(world);
     if (arm.state.tag() == BetaArmState::Tag::laser) {
         auto& laser = union_field<BetaArmLaser>(arm.state);
@@ -68,10 +68,10 @@ static void update_beta_arm(const Beta& beta, BetaArm& arm, Vector2 beam_shift, 
         if (laser.time >= ARM_LASER_WARNING) {
             const Vector2 m = vec_add(beta.pos, arm.offset);
             const Vector2 end = vec_add(m, vec_rotate({BEAM_REACH, 0.0f}, laser.angle));
+            // The craft's own path this frame against the beam where it burns
+            // now: beta's motion does not sweep the beam over the craft.
             Player& craft = world.player;
-            if (beam_hits_moving_circle(craft.pos, craft.prev_pos, PLAYER_RADIUS, m, end, beam_shift)) {
-                take_player_damage(craft);
-            }
+            if (player_touches_segment(craft, m, end)) take_player_damage(craft);
         }
         if (laser.time >= ARM_LASER_END) arm.state = BetaArmState{Charging{ARM_REST_AFTER_LASER}};
         return;
@@ -88,10 +88,8 @@ static void update_beta_arm(const Beta& beta, BetaArm& arm, Vector2 beam_shift, 
 
 void update_beta(Entity& e, World& world) {
     auto& beta = kind_as<Beta>(e);
-    // The beams ride on beta: test the craft against them in beta's frame.
-    const Vector2 shift = vec_scale(e.vel, compute_time_step(world));
-    update_beta_arm(beta, beta.left, shift, world);
-    update_beta_arm(beta, beta.right, shift, world);
+    update_beta_arm(beta, beta.left, world);
+    update_beta_arm(beta, beta.right, world);
 }
 
 void update_gamma(Entity& e, World& world) {

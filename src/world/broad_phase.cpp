@@ -25,6 +25,35 @@ constexpr double TINY = 1e-6;
 // arithmetic on them overflows.
 constexpr double HUGE_COORD = 1e30;
 
+// The contact test lengthens a path by a distance along it: it scales the
+// path by that distance over the path's computed length. When both sides of
+// a path are shorter than 2^-60, its squared length lies below the smallest
+// normal float and rounds to a whole number of the smallest subnormal's
+// steps, so the computed length can be far too short and the lengthening too
+// long. A square just under 1.5 steps rounds to one: along an axis the
+// lengthening reaches sqrt(1.5) times the distance. With the other side's
+// square, just under half a step, rounding away, the two make 2 steps that
+// count as one: in all it reaches sqrt(2) times. A longer path has a normal
+// squared length, off by a rounding at most.
+constexpr double SHORT_PATH_AXIS_STRETCH = 1.25;
+constexpr double SHORT_PATH_STRETCH = 1.5;
+// A path whose squared length comes out 0 is not lengthened at all, so one
+// of its sides is not 0. Two different floats of size 2^-35 or more differ
+// by 2^-58 or more: a side shorter than 2^-60 but not 0 lies on an axis where
+// the path starts within this of 0. Searches from there, and only those, are
+// rare enough to take the stretched reach whatever their paths.
+constexpr double NEAR_AXIS = 0x1p-34;
+
+[[gnu::always_inline]] inline bool starts_near_axis(Vector2 p) {
+    return std::fabs(p.x) < float(NEAR_AXIS) || std::fabs(p.y) < float(NEAR_AXIS);
+}
+
+// The widest lengthening of a path from p, given the widest of the caller.
+[[gnu::always_inline]] inline double stretched(Vector2 p, double ext, double stretch) {
+    if (starts_near_axis(p)) [[unlikely]] return ext * stretch;
+    return ext;
+}
+
 bool finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 ReachBox unbounded() { return {-INF, INF, -INF, INF}; }
@@ -101,6 +130,7 @@ namespace {
 }  // namespace
 
 ReachBox swept_reach(Vector2 p, Vector2 e, double ext_min, double ext_max, double mx, double my) {
+    ext_max = stretched(p, std::max(std::fabs(ext_min), std::fabs(ext_max)), SHORT_PATH_AXIS_STRETCH);
     return swept_reach_inline(p, e, ext_min, ext_max, mx, my);
 }
 
@@ -139,7 +169,7 @@ bool sweep_may_touch(const SweepTarget& t, Vector2 p, Vector2 q, float radius) {
     // The path runs from p through q and on by the radius: all of it lies
     // within `reach` of q.
     double dx = double(q.x) - p.x, dy = double(q.y) - p.y;
-    double ext = std::fabs(double(radius));
+    double ext = stretched(p, std::fabs(double(radius)), SHORT_PATH_STRETCH);
     double reach = std::max(std::sqrt(dx * dx + dy * dy), ext) * (1.0 + 1e-6) + TINY;
     double far_x = std::fabs(double(q.x)) + reach, far_y = std::fabs(double(q.y)) + reach;
     if (far_x > HUGE_COORD || far_y > HUGE_COORD) return true;
@@ -455,6 +485,7 @@ WallGrid::CellRange WallGrid::cells_of(const ReachBox& box) const {
 
 void WallGrid::query_path(Vector2 p, Vector2 e, double ext_min, double ext_max) const {
     if (words_ == 0) return;
+    ext_max = stretched(p, std::max(std::fabs(ext_min), std::fabs(ext_max)), SHORT_PATH_AXIS_STRETCH);
     path_start_ = p, path_end_ = e, path_ext_min_ = ext_min, path_ext_max_ = ext_max;
     own_known_ = false;
     still_path_ = swept_reach_inline(p, e, ext_min, ext_max, 0.0, 0.0);

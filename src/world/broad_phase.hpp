@@ -30,7 +30,9 @@ struct ReachBox {
 ReachBox segment_reach(Vector2 a, Vector2 b);
 // The same for every path the swept-circle test may cast from p toward e:
 // the end may be shifted by up to (mx, my) and the path is extended beyond
-// it by a distance between ext_min and ext_max (a negative one shortens it).
+// it by a distance between ext_min and ext_max (a negative one shortens it),
+// or by up to a quarter more along each axis when the path is so short that
+// its length rounds (only where it starts very near an axis).
 ReachBox swept_reach(Vector2 p, Vector2 e, double ext_min, double ext_max, double mx, double my);
 bool reaches_overlap(const ReachBox& a, const ReachBox& b);
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "body_thrower.hpp"
 #include "draw/script_tables.hpp"
 #include "save/saves_folder.hpp"
 #include "world/geometry.hpp"
@@ -242,10 +243,18 @@ bool drift_reaches_red(World& world, Vector2 from, Vector2 dir, float radius) {
 }
 
 void EnforcerPilot::step() {
+    // A decision still on its way to the hand: wait for it to land.
+    if (play.hand_busy()) return;
     World& world = play.world;
     resolve_player_anchor(world);
     Player& craft = world.player;
     Entity* held = craft.tethered;
+    if (craft.landing) return;  // being set down
+    if (craft.rest_time > 0.0f) {
+        // Set down: hop off first.
+        play.jump();
+        return;
+    }
 
     Entity* target = nullptr;
     float nearest = INFINITY;
@@ -317,6 +326,12 @@ void EnforcerPilot::step() {
     }
 }
 
+bool overseer_alpha_fling_ready(const Entity& held) {
+    if (kind_tag(held) != EntityKind::Tag::alpha) return vec_length(held.vel) > 80.0f;
+    const float x = entity_position(held)->x;
+    return std::fabs(held.vel.x) > 60.0f && (x < 2300.0f) == (held.vel.x < 0.0f);
+}
+
 bool fly_until(LevelPlay& play, EnforcerPilot& pilot, const std::function<bool()>& done, int max_frames) {
     for (int i = 0; i < max_frames; ++i) {
         if (done()) return true;
@@ -326,6 +341,26 @@ bool fly_until(LevelPlay& play, EnforcerPilot& pilot, const std::function<bool()
         play.step();
     }
     return false;
+}
+
+bool fight_enforcers_hall(LevelPlay& play, const bool& won, int max_frames) {
+    const Rectangle hall{5900, -1200, 1800, 1200};
+    beta_play::Pilot pilot(play);
+    return throw_bodies(
+        pilot, hall, [&] { return enemies_to_throw(play.world, hall, 3); }, flies_into_red, [&] { return won; },
+        max_frames);
+}
+
+bool fight_overseer_alpha(LevelPlay& play, int max_frames) {
+    const Rectangle core{1700, 300, 1200, 1200};
+    beta_play::Pilot pilot(play);
+    auto aim = [](World& level, const Entity& body) {
+        if (kind_tag(body) != EntityKind::Tag::alpha) return flies_into_red(level, body);
+        return overseer_alpha_fling_ready(body);
+    };
+    return throw_bodies(
+        pilot, core, [&] { return enemies_to_throw(play.world, core, 3); }, aim,
+        [&] { return play.world.save.alpha_end; }, max_frames);
 }
 
 namespace {
@@ -366,7 +401,8 @@ float route_forecast(World& world, const Entity* anchor, int hold, int free, Vec
 
 }  // namespace
 
-bool fly_route(LevelPlay& play, const std::vector<Vector2>& waypoints, int max_frames) {
+bool fly_route(LevelPlay& play, const std::vector<Vector2>& waypoints, int max_frames,
+               const std::function<void()>& each_frame) {
     std::size_t next = 0;
     int release_at = -1;
     int next_plan = 0;
@@ -412,6 +448,7 @@ bool fly_route(LevelPlay& play, const std::vector<Vector2>& waypoints, int max_f
             }
             next_plan = frame + 8;
         }
+        if (each_frame) each_frame();
         play.step();
     }
     return next == waypoints.size();

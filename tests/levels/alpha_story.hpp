@@ -92,10 +92,25 @@ struct EnforcerPilot {
     std::function<bool(const Entity& held)> fling_ready;
 };
 
+// In Overseer Alpha's core: the Overseer is too heavy to throw far, so it
+// is let go once pushed sideways toward the nearer power arc, and the arc
+// does the rest; anything lighter once it moves at all.
+bool overseer_alpha_fling_ready(const Entity& held);
+
 // Steps the play with the pilot until `done` holds or the frames run out,
 // playing through the scripts that start on the way. False on defeat or
 // timeout.
 bool fly_until(LevelPlay& play, EnforcerPilot& pilot, const std::function<bool()>& done, int max_frames);
+
+// The Enforcers' hall, from wherever the craft is in it: every Enforcer
+// thrown into the live floor or panels (`throw_bodies`) until `won` holds.
+// False when the craft is lost or `max_frames` pass first.
+bool fight_enforcers_hall(LevelPlay& play, const bool& won, int max_frames);
+
+// Overseer Alpha's core, the same way: the Overseer pushed toward the nearer
+// power arc (`overseer_alpha_fling_ready`), what it summons thrown into the
+// red, until the Overseer is down.
+bool fight_overseer_alpha(LevelPlay& play, int max_frames);
 
 // Flies the craft through waypoints the way a player crosses a room: at each
 // decision it forecasts the craft alone (the anchor it would hold moving on at
@@ -103,4 +118,7 @@ bool fly_until(LevelPlay& play, EnforcerPilot& pilot, const std::function<bool()
 // swings on the one that brings it nearest the next waypoint without a hit.
 // A craft at rest hops first. Scripts that start on the way are played
 // through. True when every waypoint was passed within 150 units.
-bool fly_route(LevelPlay& play, const std::vector<Vector2>& waypoints, int max_frames);
+// `each_frame` runs before every frame the route flies (a player's other
+// hand: Enter for a talk on the way).
+bool fly_route(LevelPlay& play, const std::vector<Vector2>& waypoints, int max_frames,
+               const std::function<void()>& each_frame = nullptr);

@@ -214,8 +214,9 @@ TEST(AlphaStory, TheEnforcersHallCanBeCleared) {
     LevelPlay play(alpha_phase_save(AlphaPhase::leaving));
     // Swinging in through the hall's west door from the factory.
     fly_in(play, {5700, -560}, {560, 60});
-    EnforcerPilot pilot(play, {6500, -500});
-    ASSERT_TRUE(fly_until(play, pilot, [&] { return play.world.save.first_fight_end; }, 30 * 60));
+    for (int i = 0; i < 30 && !play.world.script; ++i) play.step();
+    ASSERT_TRUE(finish_dialogue_with_speakers(play));
+    ASSERT_TRUE(fight_enforcers_hall(play, play.world.save.first_fight_end, 30 * 60));
     EXPECT_TRUE(play.world.save.first_fight_start);
     EXPECT_GT(play.player().health, 0);
     play.steps(2);
@@ -286,8 +287,9 @@ TEST(AlphaStory, TheReturnHallCanBeCleared) {
     LevelPlay play(alpha_phase_save(AlphaPhase::returned));
     // Back through Rubid's bay into the hall's east door.
     fly_in(play, {7800, -560}, {-560, 60});
-    EnforcerPilot pilot(play, {6900, -500});
-    ASSERT_TRUE(fly_until(play, pilot, [&] { return play.world.save.alpha_return_first_fight_end; }, 30 * 90));
+    for (int i = 0; i < 30 && !play.world.script; ++i) play.step();
+    ASSERT_TRUE(finish_dialogue_with_speakers(play));
+    ASSERT_TRUE(fight_enforcers_hall(play, play.world.save.alpha_return_first_fight_end, 30 * 90));
     EXPECT_TRUE(play.world.save.alpha_return_first_fight_start);
     EXPECT_GT(play.player().health, 0);
     play.steps(2);
@@ -381,13 +383,7 @@ TEST(AlphaStory, OverseerAlphaCanBeBeatenAndTheStoryEndsAtTheBench) {
     // From the door, into the core.
     fly_in(play, {1650, 1000}, {500, -100});
     EnforcerPilot pilot(play, {2300, 880});
-    // The Overseer is too heavy to throw far: push it sideways into the
-    // nearer power arc and let the arc do the rest.
-    pilot.fling_ready = [](const Entity& held) {
-        if (kind_tag(held) != EntityKind::Tag::alpha) return vec_length(held.vel) > 80.0f;
-        const float x = entity_position(held)->x;
-        return std::fabs(held.vel.x) > 60.0f && (x < 2300.0f) == (held.vel.x < 0.0f);
-    };
+    pilot.fling_ready = overseer_alpha_fling_ready;
     ASSERT_TRUE(fly_until(play, pilot, [&] { return play.world.save.alpha_end; }, 30 * 180));
     EXPECT_TRUE(play.world.save.alpha_start);
     EXPECT_EQ(play.named("Overseer Alpha"), nullptr);
@@ -434,8 +430,9 @@ TEST(AlphaStory, RetryingTheCoreBringsOverseerAlphaBackWithoutItsWords) {
 }
 
 // A craft at rest can only hop straight up, so every place a player is set
-// down (spawn points, talk landings) keeps an anchor overhead with room for a
-// slow climb round it, from whose top the craft drops away at speed.
+// down (spawn points, talk landings, the fights' halts) keeps an anchor
+// overhead with room for a slow climb round it, from whose top the craft
+// drops away at speed.
 TEST(AlphaStory, EveryRestingPlaceCanBeLeft) {
     struct Case {
         AlphaPhase phase;
@@ -451,6 +448,8 @@ TEST(AlphaStory, EveryRestingPlaceCanBeLeft) {
         {AlphaPhase::leaving, "silica", Vector2{1420, 0}},   // by Nickel
         {AlphaPhase::leaving, "silica", Vector2{3240, 0}},   // by Ferro
         {AlphaPhase::leaving, "silica", Vector2{8110, -300}},  // by Rubid
+        {AlphaPhase::leaving, "silica", Vector2{6060, -300}},  // halted in the hall
+        {AlphaPhase::returned, "silica", Vector2{7540, -300}},  // halted on the way back
     };
     for (const Case& c : cases) {
         Save save = alpha_phase_save(c.phase);

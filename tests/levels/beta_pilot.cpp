@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "body_thrower.hpp"
 #include "world/behaviours.hpp"
 #include "world/entity_update.hpp"
 #include "world/geometry.hpp"
@@ -31,6 +32,14 @@ Save save_with(std::initializer_list<SaveFlag> flags, const std::string& spawn) 
     save.spawn = spawn;
     for (SaveFlag f : flags) bool_save_field(save, f) = true;
     return save;
+}
+
+Save reeling_save(const std::string& spawn) {
+    using F = SaveFlag;
+    return save_with({F::grace, F::grace_quest_done, F::grace_end, F::neon, F::cobalt, F::gen, F::gen_quest_done,
+                      F::gen_end, F::distance_control_pieces, F::gen_followup, F::beta_sleep, F::beta_silica,
+                      F::enable_distance_control, F::gen_after_sleep},
+                     spawn);
 }
 
 Entity* live(World& world, const std::string& name) {
@@ -87,7 +96,16 @@ std::vector<Entity> threats(const World& world) {
             case EntityKind::Tag::malfunctioning_drone:
             case EntityKind::Tag::electro_orb:
             case EntityKind::Tag::bomb:
+            case EntityKind::Tag::bomber:
+            case EntityKind::Tag::spinner:
             case EntityKind::Tag::beta: out.push_back(e); break;
+            case EntityKind::Tag::laser: {
+                // Until its charge begins a laser has not chosen where to
+                // fire: only a beam already aimed is known.
+                const LaserState& state = kind_as<Laser>(e).state;
+                if (state.tag() == LaserState::Tag::shoot || std::get<Charging>(state).value > 0.0f) out.push_back(e);
+                break;
+            }
             default: break;
         }
     }
@@ -153,33 +171,12 @@ bool Ghost::step(bool hold) {
     for (Entity* e : zones_) update_entity(*e, world);
     for (Entity& t : threats_) update_entity(t, world);
     if (body_) update_entity(*body_, world);
+    // What the copies throw or launch is not flown: the ghost knows only
+    // what is already out.
+    world.spawn_queue.clear();
     std::swap(craft_, world.player);
     if (craft_.health < health_) harmed_ = true;
     return true;
-}
-
-std::optional<Fling> plan_fling(World& world, const Entity& body, const std::function<bool(const Entity&)>& done,
-                                int max_hold, int max_after) {
-    World copy = level_copy(world, world.player.pos, 3500.0f);
-    Player craft = world.player;
-    craft.tethered = nullptr;
-    craft.rest_time = 0.0f;
-    craft.landing = false;
-    std::vector<Entity> others = threats(world, world.player.pos, 1200.0f);
-    std::erase_if(others, [&](const Entity& e) { return e.id == body.id; });
-    Ghost ghost(copy, craft, others);
-    ghost.tether_body(body);
-    for (int hold = 1; hold <= max_hold; ++hold) {
-        if (!ghost.step(true) || ghost.harmed()) return std::nullopt;
-        Ghost after = ghost;
-        after.untether();
-        for (int f = 1; f <= max_after; ++f) {
-            after.step(false);
-            if (after.harmed()) break;
-            if (done(*after.body())) return Fling{hold, f};
-        }
-    }
-    return std::nullopt;
 }
 
 namespace {
@@ -276,7 +273,7 @@ void Pilot::replay(const std::vector<Input>& inputs, int frames) {
                 case Input::Kind::press: latch(in.at); break;
                 case Input::Kind::release: let_go(); break;
                 case Input::Kind::jump:
-                    play.keys.jump = true;
+                    play.jump();
                     taken.push_back({frame, Input::Kind::jump, {}});
                     break;
                 case Input::Kind::enter: press_enter(); break;
@@ -307,7 +304,7 @@ bool Pilot::fly_until(const std::function<bool()>& done, int max_frames) {
 }
 
 void Pilot::jump() {
-    play.keys.jump = true;
+    play.jump();
     taken.push_back({frame, Input::Kind::jump, {}});
     step();
 }
@@ -401,6 +398,79 @@ int Pilot::route(const std::vector<Leg>& legs) {
     for (std::size_t i = 0; i < legs.size(); ++i)
         if (!fly(legs[i])) return static_cast<int>(i);
     return -1;
+}
+
+bool fight_the_foundry_enforcer(Pilot& pilot, int max_frames) {
+    World& world = pilot.play.world;
+    const Rectangle foundry{-5000, 1000, 2000, 1300};
+    return throw_bodies(
+        pilot, foundry, [&] { return enemies_to_throw(world, foundry, 1); }, flies_into_red,
+        [&] { return !has_live(world, "Enforcer"); }, max_frames);
+}
+
+namespace {
+
+// Where a segment from p to q lies inside r, as fractions of its length.
+std::optional<std::pair<float, float>> segment_in_rect(Vector2 p, Vector2 q, Rectangle r) {
+    float t0 = 0.0f;
+    float t1 = 1.0f;
+    const float d[2] = {q.x - p.x, q.y - p.y};
+    const float lo[2] = {r.x - p.x, r.y - p.y};
+    const float hi[2] = {r.x + r.width - p.x, r.y + r.height - p.y};
+    for (int i = 0; i < 2; ++i) {
+        if (d[i] == 0.0f) {
+            if (lo[i] > 0.0f || hi[i] < 0.0f) return std::nullopt;
+            continue;
+        }
+        float a = lo[i] / d[i];
+        float b = hi[i] / d[i];
+        if (a > b) std::swap(a, b);
+        t0 = std::fmax(t0, a);
+        t1 = std::fmin(t1, b);
+    }
+    if (t0 > t1) return std::nullopt;
+    return std::pair{t0, t1};
+}
+
+}  // namespace
+
+bool fight_overseer_beta(Pilot& pilot, int max_frames) {
+    World& world = pilot.play.world;
+    const Entity* boss = live(world, "Overseer Beta");
+    if (!boss) return true;
+    const Rectangle chamber{-7700, 2900, 2500, 1600};
+    const Rectangle square = *entity_rect(*boss);
+    // An orb hurts the Overseer within 108 of its square, once its safe time is up.
+    const Rectangle reach{square.x - 100, square.y - 100, square.width + 200, square.height + 200};
+    auto aim = [reach](World& level, const Entity& orb) {
+        const float speed = vec_length(orb.vel);
+        if (speed < 150.0f) return false;
+        const Vector2 from = *entity_position(orb);
+        Vector2 to = vec_add(from, vec_scale(vec_normalize(orb.vel), 3000.0f));
+        const WallHit wall = first_wall_hit(level, from, to, 18.0f, nullptr);
+        if (wall.hit) to = wall.contact;
+        const auto inside = segment_in_rect(from, to, reach);
+        if (!inside) return false;
+        const float length = distance(from, to);
+        // Still live by the time it leaves the Overseer's reach.
+        return kind_as<ElectroOrb>(orb).safe_time * speed < inside->second * length - 40.0f;
+    };
+    // The orbs out of the craft's own reach, nearest first.
+    auto orbs_to_throw = [&] {
+        std::vector<Entity*> orbs;
+        for (Entity& e : world.entities)
+            if (!e.dead && kind_tag(e) == EntityKind::Tag::electro_orb && point_in_rect(chamber, kind_as<ElectroOrb>(e).pos) &&
+                distance(kind_as<ElectroOrb>(e).pos, pilot.pos()) > 250.0f)
+                orbs.push_back(&e);
+        std::sort(orbs.begin(), orbs.end(), [&](Entity* a, Entity* b) {
+            return distance(kind_as<ElectroOrb>(*a).pos, pilot.pos()) <
+                   distance(kind_as<ElectroOrb>(*b).pos, pilot.pos());
+        });
+        if (orbs.size() > 3) orbs.resize(3);
+        return orbs;
+    };
+    return throw_bodies(pilot, chamber, orbs_to_throw, aim, [&] { return !has_live(world, "Overseer Beta"); },
+                        max_frames);
 }
 
 }  // namespace beta_play

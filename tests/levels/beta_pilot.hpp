@@ -5,10 +5,10 @@
 // there: wait some frames, tether to an anchor, hold the button some frames,
 // let go, and fly on until the place is reached. Before flying a leg the pilot
 // tries it on a ghost (a copy of the craft in a copy of the nearby level, with
-// copies of the fans, beams, drones, orbs and bombs that could hurt it); when
-// the written timing no longer gets there unharmed, it looks for the nearest
-// timing on the same anchor that does, and failing that for any swing on any
-// nearby anchor.
+// copies of the fans, beams, Enforcers, drones, orbs and bombs that could
+// hurt it); when the written timing no longer gets there unharmed, it looks
+// for the nearest timing on the same anchor that does, and failing that for
+// any swing on any nearby anchor.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +26,10 @@ namespace beta_play {
 Save arrival_save();
 // The arrival save with these flags raised, at this spawn point of beta.zon.
 Save save_with(std::initializer_list<SaveFlag> flags, const std::string& spawn = "entry");
+
+// Beta once Zur can reel: every talk of the main deck held and the
+// regulator fitted, at this spawn point.
+Save reeling_save(const std::string& spawn = "workshop");
 
 // The first entity of this name not yet marked dead (dead ones linger until the sweep).
 Entity* live(World& world, const std::string& name);
@@ -72,7 +76,8 @@ private:
 };
 
 // The part of the level a short flight around `centre` can meet, as a World
-// of its own, and the copies of what moves or fires there.
+// of its own, and the copies of what moves or fires there (Enforcers' lasers
+// once they have taken aim).
 World level_copy(World& world, Vector2 centre, float radius);
 std::vector<Entity> threats(const World& world);
 // Those within `radius` of `centre`.
@@ -141,13 +146,10 @@ struct Pilot {
     LevelPlay& play;
 };
 
-// The moment to let go of a body: frames held until its own flight after
-// the release meets `done` (within max_after frames) with the craft unharmed.
-struct Fling {
-    int hold = 0;
-    int after = 0;
-};
-std::optional<Fling> plan_fling(World& world, const Entity& body, const std::function<bool(const Entity&)>& done,
-                                int max_hold, int max_after);
+// The foundry: the Enforcer swung into the furnace walls.
+bool fight_the_foundry_enforcer(Pilot& pilot, int max_frames);
+// Overseer Beta's chamber: orbs pulled out of their streams and swung into
+// the Overseer.
+bool fight_overseer_beta(Pilot& pilot, int max_frames);
 
 }  // namespace beta_play

@@ -427,14 +427,6 @@ TEST(BetaQuests, NeonsMarkersAreClearedInTheGravityChamber) {
 
 namespace {
 
-Save reeling_save(const std::string& spawn = "workshop") {
-    Save save = save_with({F::grace, F::grace_quest_done, F::grace_end, F::neon, F::cobalt, F::gen,
-                           F::gen_quest_done, F::gen_end, F::distance_control_pieces, F::gen_followup, F::beta_sleep,
-                           F::beta_silica, F::enable_distance_control, F::gen_after_sleep},
-                          spawn);
-    return save;
-}
-
 const Vector2 first_anchor{-2400, -990};
 const Rectangle duct{-2480, -860, 160, 610};   // inside the duct, below the crawl
 const Rectangle crawl{-3250, -1050, 600, 200};
@@ -539,40 +531,6 @@ TEST(BetaUnderside, PastTheEnforcerTheGeneratorHallLeadsOverTheCore) {
 
 namespace {
 
-// Swings bodies chosen by `pick` (nearest first) until `won`, resting at
-// `shelter` to heal between throws; false if the craft is lost or the time
-// runs out.
-bool fight(Pilot& pilot, const std::function<std::vector<Entity*>()>& pick,
-           const std::function<bool(const Entity&)>& hits, const std::function<bool()>& won,
-           std::optional<Rectangle> shelter, int max_frames) {
-    LevelPlay& play = pilot.play;
-    const int start = pilot.frame;
-    while (!won() && pilot.frame - start < max_frames && pilot.health() > 0) {
-        std::optional<Fling> best;
-        Entity* body = nullptr;
-        for (Entity* candidate : pick()) {
-            std::optional<Fling> f = plan_fling(play.world, *candidate, hits, 90, 150);
-            if (f && (!best || f->hold + f->after < best->hold + best->after)) {
-                best = f;
-                body = candidate;
-            }
-        }
-        if (!best) {
-            if (shelter && pilot.health() < play.world.save.max_health && !point_in_rect(*shelter, pilot.pos()) &&
-                pilot.fly(Leg{inside(*shelter), std::nullopt, 0, 0, 120}))
-                continue;
-            pilot.step(6);
-            continue;
-        }
-        if (play.world.player.rest_time > 0.0f) pilot.jump();
-        pilot.latch(entity_position(*body).value_or(Vector2{}));
-        pilot.step(best->hold);
-        pilot.let_go();
-        for (int i = 0; i < best->after + 3 && !won(); ++i) pilot.step();
-    }
-    return won();
-}
-
 // A fight is flown from its recording, which the planner above made once.
 // When the recording no longer wins (the game changed under it), the fight
 // starts over with the planner, and the new recording is printed to paste in.
@@ -638,9 +596,7 @@ TEST(BetaFights, TheEnforcerIsFlungIntoTheFurnace) {
         std::fprintf(stderr, "the recorded fight with the Enforcer no longer wins: fighting it out\n");
         to_the_fight();
         const int start = pilot->frame;
-        ASSERT_TRUE(fight(
-            *pilot, [&] { return std::vector<Entity*>{live(play->world, "Enforcer")}; },
-            [](const Entity& e) { return e.dead; }, won, Rectangle{-3525, 2080, 200, 200}, 3000));
+        ASSERT_TRUE(fight_the_foundry_enforcer(*pilot, 3000));
         print_recording(*pilot, start);
     }
     EXPECT_GT(pilot->health(), 0);
@@ -682,30 +638,8 @@ TEST(BetaFights, OverseerBetaFallsToFlungOrbsAndBetaSeesZurOff) {
     if (!won()) {
         std::fprintf(stderr, "the recorded fight with Overseer Beta no longer wins: fighting it out\n");
         to_the_fight();
-        const Rectangle square = *entity_rect(*live(play->world, "Overseer Beta"));
-        const Rectangle reach{square.x - 108, square.y - 108, square.width + 216, square.height + 216};
-        // The orbs out of the craft's own reach, nearest first.
-        auto orbs_to_throw = [&] {
-            std::vector<Entity*> orbs;
-            for (Entity& e : play->world.entities)
-                if (!e.dead && kind_tag(e) == EntityKind::Tag::electro_orb &&
-                    distance(kind_as<ElectroOrb>(e).pos, pilot->pos()) > 250.0f)
-                    orbs.push_back(&e);
-            std::sort(orbs.begin(), orbs.end(), [&](Entity* a, Entity* b) {
-                return distance(kind_as<ElectroOrb>(*a).pos, pilot->pos()) <
-                       distance(kind_as<ElectroOrb>(*b).pos, pilot->pos());
-            });
-            if (orbs.size() > 3) orbs.resize(3);
-            return orbs;
-        };
         const int start = pilot->frame;
-        ASSERT_TRUE(fight(
-            *pilot, orbs_to_throw,
-            [&](const Entity& orb) {
-                const auto& o = kind_as<ElectroOrb>(orb);
-                return o.safe_time <= 0.0f && point_in_rect(reach, o.pos);
-            },
-            won, Rectangle{-5450, 3020, 200, 200}, 6000));
+        ASSERT_TRUE(fight_overseer_beta(*pilot, 6000));
         print_recording(*pilot, start);
     }
     EXPECT_GT(pilot->health(), 0);

@@ -54,6 +54,7 @@ TEST(BonusLevels, EachIsWonByAScriptedHandAndWritesNoProgress) {
         const int frames = play_plan(play, win.plan, 30 * 300);
         ASSERT_EQ(play.world.outcome, Outcome::victory) << "after " << frames << " frames";
         EXPECT_FALSE(play.world.save_dirty);
+        EXPECT_TRUE(play.written.empty());
         EXPECT_EQ(play.world.save.spawn, "");
         EXPECT_EQ(play.world.save.level, win.file);
         for (const SaveFlagName& flag : save_flag_names) {

@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "draw/script_tables.hpp"
+#include "world/entity_update.hpp"
+#include "world/geometry.hpp"
 #include "world/motion.hpp"
 #include "world/player.hpp"
 #include "world/triggers.hpp"
@@ -198,6 +200,13 @@ static float nearest_kept_off(const World& world, Vector2 p,
     return nearest;
 }
 
+// Lets go of the button and steps until the hand has done it.
+static void let_go(LevelPlay& play) {
+    play.release_left();
+    do play.step();
+    while (play.hand_busy());
+}
+
 bool throw_at(LevelPlay& play, std::uint16_t body_id, const Throw& how) {
     const auto& keep_off = how.keep_off;
     Entity* body = find_entity_by_id(play.world, body_id);
@@ -213,10 +222,10 @@ bool throw_at(LevelPlay& play, std::uint16_t body_id, const Throw& how) {
     }
     play.point_at(*entity_position(*body));
     play.press_left();
-    play.step();
+    do play.step();
+    while (play.hand_busy());
     if (play.player().anchor_id != body_id) {
-        play.release_left();
-        play.step();
+        let_go(play);
         return false;
     }
     for (int i = 0; i < how.max_frames; ++i) {
@@ -226,8 +235,7 @@ bool throw_at(LevelPlay& play, std::uint16_t body_id, const Throw& how) {
         if (how.give_up && how.give_up()) break;
         const float half_width = entity_radius(*body).value_or(0.0f) + 6.0f;
         if (flight_meets_target(play.world, *entity_position(*body), body->vel, half_width, how.at)) {
-            play.release_left();
-            play.step();
+            let_go(play);
             return true;
         }
         play.step();
@@ -239,8 +247,7 @@ bool throw_at(LevelPlay& play, std::uint16_t body_id, const Throw& how) {
         if (!body || body->dead || std::hypot(body->vel.x, body->vel.y) < 30.0f) break;
         play.step();
     }
-    play.release_left();
-    play.step();
+    let_go(play);
     return false;
 }
 
@@ -277,6 +284,266 @@ bool harm_ahead(LevelPlay& play, Entity* tether, float horizon) {
             const Vector2 far{muzzle.x + 1e6f * std::cos(laser.angle), muzzle.y + 1e6f * std::sin(laser.angle)};
             if (sweep_circle_against_segment(before, copy.pos, 30.0f, muzzle, far, 0.0f)) return true;
         }
+    }
+    return false;
+}
+
+static bool standing(LevelPlay& play, const std::string& name) {
+    const Entity* e = play.named(name);
+    return e && !e->dead;
+}
+
+Save save_before_the_post(std::string spawn) {
+    using F = SaveFlag;
+    return gamma_save({F::mercury, F::enable_velocity_storage, F::zinc, F::titan, F::thori, F::comms,
+                       F::thori_after_comms},
+                      std::move(spawn));
+}
+
+Save save_before_the_overseer() {
+    Save save = save_before_the_post("overseer");
+    save.gamma_enforcers = true;
+    return save;
+}
+
+void drop_into_the_arena(LevelPlay& play) {
+    place_craft(play, {4140, -60});
+    play.player().vel = {0, 300};
+    for (int i = 0; i < 30 && !play.world.script && !standing(play, "Overseer Gamma"); ++i) play.step();
+}
+
+const Entity* post_enforcer_left(LevelPlay& play) {
+    for (const char* name : {"Enforcer", "Enforcer 2", "Enforcer 3"}) {
+        if (standing(play, name)) return play.named(name);
+    }
+    return nullptr;
+}
+
+// One frame of flying free, or, when that flight runs into a beam or the
+// red, of swinging on whatever anchor or Enforcer keeps Zur out of harm.
+static void evade(LevelPlay& play) {
+    if (play.player().anchor_id) {
+        let_go(play);
+        return;
+    }
+    if (harm_ahead(play, nullptr, 1.0f)) {
+        for (Entity& e : play.world.entities) {
+            if (e.dead || !is_orbitable(e) || harm_ahead(play, &e, 1.0f)) continue;
+            play.point_at(*entity_position(e));
+            play.press_left();
+            while (play.hand_busy()) play.step();
+            for (int i = 0; i < 15 && play.player().anchor_id; ++i) play.step();
+            play.release_left();
+            break;
+        }
+    }
+    play.step();
+}
+
+void fly_into_the_post(LevelPlay& play, int try_number) {
+    place_craft(play, {2150, -150});
+    play.player().vel = {550.0f - 40.0f * try_number, -350.0f - 30.0f * try_number};
+    for (int i = 0; i < 30 && !play.world.script && !standing(play, "Enforcer"); ++i) play.step();
+}
+
+void fight_the_post(LevelPlay& play) {
+    auto deadly = [](const Entity& wall) { return kind_as<Wall>(wall).deadly; };
+    auto dodge = [&play] {
+        Entity* held = play.player().tethered;
+        return harm_ahead(play, held, 1.0f) && !harm_ahead(play, nullptr, 1.0f);
+    };
+    for (int frame = 0; frame < 3000 && !play.world.outcome; ++frame) {
+        if (!post_enforcer_left(play)) play.steps(3);
+        if (!post_enforcer_left(play)) return;
+        std::optional<std::uint16_t> thrown;
+        for (const char* name : {"Enforcer", "Enforcer 2", "Enforcer 3"}) {
+            if (!standing(play, name)) continue;
+            const std::uint16_t id = play.named(name)->id;
+            if (throw_at(play, id, Throw{deadly, 120, deadly, dodge})) {
+                thrown = id;
+                break;
+            }
+        }
+        if (!thrown) {
+            evade(play);
+            continue;
+        }
+        // Watch it fly into the red before reaching for the next one.
+        for (int i = 0; i < 120 && find_entity_by_id(play.world, *thrown) && !play.world.outcome; ++i) evade(play);
+    }
+}
+
+namespace {
+
+constexpr Rectangle gamma_arena{3750, 0, 2500, 1500};
+
+// What a ghost's flight comes to.
+struct ArenaForecast {
+    bool harmed = false;
+    int hits = 0;           // points the Overseer loses
+    int first_hit = 1 << 20;
+    float berth = 1e9f;     // the nearest the craft comes to the Overseer's reach
+    int harm_frame = 0;     // when harmed: the frame of the hit
+    bool armed = false;     // a switch touched so that its beam burns when the Overseer next dashes
+};
+
+// The arena's walls, anchors and beams and the Overseer, copied out of the
+// live World once per look; each ghost flies through a World holding a
+// fresh copy of them, and the craft is lent to it for the behaviours that
+// look at Zur.
+struct Arena {
+    explicit Arena(const World& live) : live(live) {
+        world.save.speed = live.save.speed;
+        world.save.show_anchors = true;
+        const Rectangle around = rect_grow(gamma_arena, 60.0f);
+        for (const Entity& e : live.entities) {
+            if (e.dead) continue;
+            switch (kind_tag(e)) {
+                case EntityKind::Tag::wall:
+                case EntityKind::Tag::anchor:
+                    if (rects_overlap(around, *entity_rect(e))) contents.push_back(e);
+                    break;
+                case EntityKind::Tag::switch_laser:
+                case EntityKind::Tag::gamma: contents.push_back(e); break;
+                default: break;
+            }
+        }
+    }
+    const World& live;
+    std::vector<Entity> contents;
+    World world;
+};
+
+// The ghost holds the button on `anchor` (an id) from frame `press` to
+// frame `release` and flies free otherwise, for `horizon` frames.
+ArenaForecast forecast_arena(Arena& arena, std::optional<std::uint16_t> anchor, int press, int release,
+                             int horizon) {
+    World& world = arena.world;
+    world.entities = arena.contents;
+    Entity* pivot = nullptr;
+    Entity* boss = nullptr;
+    std::vector<Entity*> movers;
+    for (Entity& e : world.entities) {
+        if (anchor && e.id == *anchor) pivot = &e;
+        const auto tag = kind_tag(e);
+        if (tag == EntityKind::Tag::gamma) boss = &e;
+        if (tag == EntityKind::Tag::gamma || tag == EntityKind::Tag::switch_laser) movers.push_back(&e);
+    }
+    ArenaForecast out;
+    if (!boss) return out;
+    out.harm_frame = horizon;
+    Player craft = arena.live.player;
+    craft.hurt_time = 0.0f;
+    const std::uint8_t health = craft.health;
+    std::uint8_t boss_health = kind_as<Gamma>(*boss).health;
+    // The Overseer's dashes come every three seconds from the next one on.
+    const int first_dash = static_cast<int>(kind_as<Gamma>(*boss).time_till_dash * 30.0f);
+    for (int k = 0; k < horizon; ++k) {
+        const bool holding = pivot && k >= press && k < release;
+        craft.tethered = holding ? pivot : nullptr;
+        craft.anchor_id = holding ? std::optional<std::uint16_t>(pivot->id) : std::nullopt;
+        craft.prev_pos = craft.pos;
+        move_player_step(craft, world, player_flight_step(craft, world, holding), true);
+        std::swap(craft, world.player);
+        for (Entity* e : movers) {
+            const bool was_off = kind_tag(*e) == EntityKind::Tag::switch_laser &&
+                                 kind_as<SwitchLaser>(*e).state.tag() == SwitchLaserState::Tag::off;
+            update_entity(*e, world);
+            if (was_off && kind_as<SwitchLaser>(*e).state.tag() != SwitchLaserState::Tag::off) {
+                const SwitchLaser& beam = kind_as<SwitchLaser>(*e);
+                const int on = k + static_cast<int>(beam.delay * 30.0f);
+                const int off = on + static_cast<int>(beam.duration * 30.0f);
+                for (int dash = first_dash; dash < off; dash += 90)
+                    if (dash + 5 >= on && dash + 15 <= off) out.armed = true;
+            }
+        }
+        std::swap(craft, world.player);
+        if (craft.health < health) {
+            out.harmed = true;
+            out.harm_frame = k;
+            return out;
+        }
+        const Gamma& g = kind_as<Gamma>(*boss);
+        if (g.health < boss_health) {
+            if (out.hits == 0) out.first_hit = k;
+            out.hits += boss_health - g.health;
+            boss_health = g.health;
+        }
+        const float reach = g.pulse_time > 0.0f ? 324.0f : 108.0f;
+        out.berth = std::fmin(out.berth, distance(g.pos, craft.pos) - reach);
+        if (boss_health == 0) break;
+    }
+    return out;
+}
+
+float arena_score(const ArenaForecast& f) {
+    // A hit that cannot be escaped is put off as long as can be: the next
+    // look may find a way out.
+    if (f.harmed) return -1e6f + static_cast<float>(f.harm_frame);
+    return (f.hits > 0 ? 5000.0f - 10.0f * static_cast<float>(f.first_hit) : 0.0f) + (f.armed ? 1000.0f : 0.0f) +
+           std::fmin(f.berth, 500.0f);
+}
+
+struct ArenaSwing {
+    std::optional<std::uint16_t> anchor;  // none: fly on free
+    Vector2 at{};
+    int hold = 0;
+    float score = -1e9f;
+};
+
+// The best thing to do from here, as a person would do it: pressed a
+// hand's lag from now, and scored on the worst of an early, a late and an
+// on-time hand.
+ArenaSwing choose_arena_swing(const World& live, int hand_lag) {
+    constexpr int horizon = 100;
+    ArenaSwing best;
+    Arena arena(live);
+    // The hand's press and release each landing early or late.
+    std::vector<std::pair<int, int>> uneven;
+    if (hand_lag > 0) uneven = {{0, 0}, {2 * hand_lag, 2 * hand_lag}, {0, 2 * hand_lag}, {2 * hand_lag, 0}};
+    best.score = arena_score(forecast_arena(arena, std::nullopt, 0, 0, horizon));
+    for (const Entity& e : live.entities) {
+        if (e.dead || kind_tag(e) != EntityKind::Tag::anchor) continue;
+        const Vector2 at = *entity_position(e);
+        if (!point_in_rect(gamma_arena, at) || distance(at, live.player.pos) > 850.0f) continue;
+        for (int hold : {5, 11, 19, 29, 42, 56}) {
+            const float nominal = arena_score(forecast_arena(arena, e.id, hand_lag, hand_lag + hold, horizon));
+            if (nominal <= best.score) continue;
+            float worst = nominal;
+            for (auto [early, late] : uneven) {
+                worst = std::fmin(worst, arena_score(forecast_arena(arena, e.id, early, late + hold, horizon)));
+                if (worst <= best.score) break;
+            }
+            if (worst > best.score) best = {e.id, at, hold, worst};
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+bool fight_overseer_gamma(LevelPlay& play, int max_frames) {
+    auto boss_down = [&] { return !standing(play, "Overseer Gamma"); };
+    int release_at = -1;
+    int next_look = 0;
+    for (int frame = 0; frame < max_frames; ++frame) {
+        if (boss_down()) return !play.world.outcome;
+        if (play.world.outcome || play.world.script) return false;
+        if (!play.hand_busy()) {
+            const Player& craft = play.player();
+            if (craft.anchor_id) {
+                if (frame >= release_at) play.release_left();
+            } else if (frame >= next_look) {
+                const ArenaSwing swing = choose_arena_swing(play.world, play.typical_delay());
+                if (swing.anchor) {
+                    play.point_at(swing.at);
+                    play.press_left();
+                    release_at = frame + swing.hold;
+                }
+                next_look = frame + 8;
+            }
+        }
+        play.step();
     }
     return false;
 }

@@ -64,3 +64,33 @@ bool harm_ahead(LevelPlay& play, Entity* tether, float horizon);
 // The wall a body at `from` flying along `direction` would meet first
 // (blocking or deadly walls only), or null.
 const Entity* first_wall_along(const World& world, Vector2 from, Vector2 direction);
+
+// Gamma up to the Enforcers: every talk held, the relay fixed, the battery in.
+Save save_before_the_post(std::string spawn = "main");
+// The post cleared: at the antechamber over the Overseer's arena.
+Save save_before_the_overseer();
+
+// Drops Zur through the antechamber's floor into the arena.
+void drop_into_the_arena(LevelPlay& play);
+
+// The Enforcers' post: the one still standing, or null when all are down.
+const Entity* post_enforcer_left(LevelPlay& play);
+
+// Flies Zur from Zinc's room through the open gate into the post, a
+// little differently on each try.
+void fly_into_the_post(LevelPlay& play, int try_number = 0);
+
+// Swings the post's Enforcers into the red, one after the other, until none
+// is left or Zur is down. The hand takes whichever Enforcer it can swing
+// clear of the red, and lets go when that takes it off a beam's line.
+void fight_the_post(LevelPlay& play);
+
+// Flies Zur against Overseer Gamma until it is down, Zur is lost or
+// `max_frames` pass. Every few frames of free flight the pilot tries, on a
+// ghost of the arena (its walls, anchors and beams and a copy of the
+// Overseer, which dashes at the ghost craft as it would at Zur), letting
+// the arena carry it on or swinging on each anchor in reach for a handful
+// of hold times, each pressed as late as a person's hand lands; it takes
+// the swing that brings the Overseer into a beam soonest, with a wide
+// berth from it and that still holds when the hand lands early or late.
+bool fight_overseer_gamma(LevelPlay& play, int max_frames);

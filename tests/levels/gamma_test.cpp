@@ -453,83 +453,6 @@ TEST(GammaRelay, OutThroughTheHatchToEveryPowerLinkBringsTheCommsBack) {
     EXPECT_FALSE(exists(play, "gamma gate"));
 }
 
-namespace {
-
-// Gamma up to the Enforcers: every talk held, the relay fixed, the battery in.
-Save save_before_the_post(std::string spawn = "main") {
-    return gamma_save({F::mercury, F::enable_velocity_storage, F::zinc, F::titan, F::thori, F::comms,
-                       F::thori_after_comms},
-                      std::move(spawn));
-}
-
-const Entity* enforcer_left(LevelPlay& play) {
-    for (const char* name : {"Enforcer", "Enforcer 2", "Enforcer 3"}) {
-        if (exists(play, name)) return play.named(name);
-    }
-    return nullptr;
-}
-
-// One frame of flying free, or, when that flight runs into a beam or the
-// red, of swinging on whatever anchor or Enforcer keeps Zur out of harm.
-void evade(LevelPlay& play) {
-    if (play.player().anchor_id) {
-        play.release_left();
-        play.step();
-        return;
-    }
-    if (harm_ahead(play, nullptr, 1.0f)) {
-        for (Entity& e : play.world.entities) {
-            if (e.dead || !is_orbitable(e) || harm_ahead(play, &e, 1.0f)) continue;
-            play.point_at(*entity_position(e));
-            play.press_left();
-            for (int i = 0; i < 15 && play.player().anchor_id; ++i) play.step();
-            play.release_left();
-            break;
-        }
-    }
-    play.step();
-}
-
-// Flies Zur from Zinc's room through the open gate into the post, a
-// little differently on each try.
-void fly_into_the_post(LevelPlay& play, int try_number = 0) {
-    place_craft(play, {2150, -150});
-    play.player().vel = {550.0f - 40.0f * try_number, -350.0f - 30.0f * try_number};
-    for (int i = 0; i < 30 && !play.world.script && !exists(play, "Enforcer"); ++i) play.step();
-}
-
-// Swings the Enforcers into the red, one after the other, until none is
-// left or Zur is down. The hand takes whichever Enforcer it can swing clear
-// of the red, and lets go when that takes it off a beam's line.
-void fight_the_post(LevelPlay& play) {
-    auto deadly = [](const Entity& wall) { return kind_as<Wall>(wall).deadly; };
-    auto dodge = [&play] {
-        Entity* held = play.player().tethered;
-        return harm_ahead(play, held, 1.0f) && !harm_ahead(play, nullptr, 1.0f);
-    };
-    for (int frame = 0; frame < 3000 && !play.world.outcome; ++frame) {
-        if (!enforcer_left(play)) play.steps(3);
-        if (!enforcer_left(play)) return;
-        std::optional<std::uint16_t> thrown;
-        for (const char* name : {"Enforcer", "Enforcer 2", "Enforcer 3"}) {
-            if (!exists(play, name)) continue;
-            const std::uint16_t id = play.named(name)->id;
-            if (throw_at(play, id, Throw{deadly, 120, deadly, dodge})) {
-                thrown = id;
-                break;
-            }
-        }
-        if (!thrown) {
-            evade(play);
-            continue;
-        }
-        // Watch it fly into the red before reaching for the next one.
-        for (int i = 0; i < 120 && find_entity_by_id(play.world, *thrown) && !play.world.outcome; ++i) evade(play);
-    }
-}
-
-}  // namespace
-
 TEST(GammaEnforcers, TheyStopZurAtTheirPostAndFallWhenThrownIntoTheRed) {
     LevelPlay play(save_before_the_post());
     ASSERT_FALSE(exists(play, "gamma gate"));
@@ -553,7 +476,7 @@ TEST(GammaEnforcers, TheyStopZurAtTheirPostAndFallWhenThrownIntoTheRed) {
         fight_the_post(play);
     }
     EXPECT_EQ(play.world.outcome, std::nullopt);
-    EXPECT_EQ(enforcer_left(play), nullptr);
+    EXPECT_EQ(post_enforcer_left(play), nullptr);
     play.steps(2);
     EXPECT_FALSE(exists(play, "post door"));
     EXPECT_FALSE(exists(play, "post seal"));
@@ -574,22 +497,6 @@ TEST(GammaEnforcers, AReloadBeforeTheyFallBringsThemBackWithoutTheirSpeech) {
     EXPECT_TRUE(exists(play, "post door"));
 }
 
-namespace {
-
-Save save_before_the_overseer() {
-    Save save = save_before_the_post("overseer");
-    save.gamma_enforcers = true;
-    return save;
-}
-
-// Drops Zur through the antechamber's floor into the arena.
-void drop_into_the_arena(LevelPlay& play) {
-    place_craft(play, {4140, -60});
-    play.player().vel = {0, 300};
-    for (int i = 0; i < 30 && !play.world.script && !exists(play, "Overseer Gamma"); ++i) play.step();
-}
-
-}  // namespace
 
 TEST(GammaOverseer, TheBeamsBringItDownAndTheStationGathersAtTheHatch) {
     LevelPlay play(save_before_the_overseer());

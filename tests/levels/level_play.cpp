@@ -1,11 +1,20 @@
 #include "level_play.hpp"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
 
 #include "core/camera_math.hpp"
 #include "draw/game_scene.hpp"
 #include "draw/script_tables.hpp"
+#include "levelfile/diagnostics.hpp"
+#include "save/save_reader.hpp"
+#include "save/save_writer.hpp"
 
 std::filesystem::path shipped_levels_dir() {
     return std::filesystem::path(TETHRANE_SOURCE_DIR) / "levels";
@@ -60,10 +69,101 @@ void LevelPlay::start_simulation(const std::string& level) {
     replace_level_named(world, level);
 }
 
+namespace {
+
+constexpr std::string_view written_by_note = "// written by ";
+
+// One file per distinct save (the history aside, which only the history
+// screen reads), named after its text, so that plays in several processes
+// can share the folder.
+void keep_written_save(const std::filesystem::path& folder, Save save) {
+    save.dialogue_history.clear();
+    const std::string text = save_text(save);
+    std::ostringstream name;
+    name << std::hex << std::hash<std::string>{}(text);
+    const std::filesystem::path file = folder / name.str();
+    if (std::filesystem::exists(file)) return;
+    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::ofstream out(file);
+    out << written_by_note << (test ? std::string(test->test_suite_name()) + "." + test->name() : "?") << "\n"
+        << text;
+}
+
+}  // namespace
+
+std::vector<WrittenSave> written_save_files(const std::filesystem::path& folder) {
+    std::vector<WrittenSave> out;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(entry.path());
+        std::string by;
+        std::getline(in, by);
+        std::stringstream rest;
+        rest << in.rdbuf();
+        ParseDiagnostics diagnostics;
+        out.push_back({parse_save(rest.str(), diagnostics), by.substr(written_by_note.size())});
+    }
+    // The folder's order is the file system's: sort for the same order on every run.
+    std::sort(out.begin(), out.end(), [](const WrittenSave& a, const WrittenSave& b) {
+        return save_text(a.save) < save_text(b.save);
+    });
+    return out;
+}
+
+void LevelPlay::point_at(Vector2 world_position) {
+    pointed_ = world_position;
+    if (!reflexes_) mouse.world_position = world_position;
+}
+
+void LevelPlay::press_left() {
+    if (reflexes_) queue(Queued::What::press, pointed_);
+    else mouse.press_left();
+}
+
+void LevelPlay::release_left() {
+    if (reflexes_) queue(Queued::What::release, {});
+    else mouse.release_left();
+}
+
+void LevelPlay::jump() {
+    if (reflexes_) queue(Queued::What::jump, {});
+    else keys.jump = true;
+}
+
+void LevelPlay::queue(Queued::What what, Vector2 aim) {
+    const int due = std::max(frame_ + std::max(reflexes_->delay(), 0), last_due_ + 1);
+    if (what == Queued::What::press) {
+        const Vector2 off = reflexes_->aim_error();
+        aim = {aim.x + off.x, aim.y + off.y};
+    }
+    queued_.push_back({what, due, aim});
+    last_due_ = due;
+}
+
 StepResult LevelPlay::step() {
+    while (!queued_.empty() && queued_.front().due <= frame_) {
+        const Queued q = queued_.front();
+        queued_.pop_front();
+        switch (q.what) {
+            case Queued::What::press:
+                mouse.world_position = q.aim;
+                mouse.press_left();
+                break;
+            case Queued::What::release: mouse.release_left(); break;
+            case Queued::What::jump: keys.jump = true; break;
+        }
+    }
+    ++frame_;
     resolve_player_anchor(world);
     world.input = keys;
+    // With an outcome set, the game screen shows its menu instead of a frame.
+    const bool menu_shown = world.outcome.has_value();
     const StepResult r = step_world(world);
+    if (!menu_shown && r == StepResult::ran && world.save_dirty && !world.script) {
+        world.save.dialogue_history.assign(world.dialogue_history.begin(), world.dialogue_history.end());
+        written.push_back(world.save);
+        world.save_dirty = false;
+        if (const char* folder = std::getenv("TETHRANE_WRITTEN_SAVES")) keep_written_save(folder, world.save);
+    }
     mouse.next_frame();
     keys.jump = keys.talk = keys.confirm = false;
     keys.store_velocity = keys.release_velocity = keys.escape = false;

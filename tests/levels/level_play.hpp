@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +31,15 @@ Rectangle shown_on_screen(const World& world);
 // prompt shown, the trajectory preview off. Story flags are all false.
 Save story_save(std::string level, std::string spawn);
 
+// What a person's hands make of a pilot's decisions: how many frames after
+// the decision a press, a release or a jump lands, and how far from the
+// point asked for the mouse points at a press.
+struct Reflexes {
+    std::function<int()> delay;
+    std::function<Vector2()> aim_error;
+    int typical_delay = 0;  // what a pilot plans for; the delays spread as far again either way
+};
+
 struct LevelPlay {
     explicit LevelPlay(Save save, std::uint64_t seed = 12345);
     LevelPlay(const LevelPlay&) = delete;
@@ -50,10 +61,22 @@ struct LevelPlay {
     // Enter pressed in the next frame, for talking and for the dialogue.
     void press_enter() { keys.talk = keys.confirm = true; }
 
-    // The hand: point at a world position; press, hold and let go of the left button.
-    void point_at(Vector2 world_position) { mouse.world_position = world_position; }
-    void press_left() { mouse.press_left(); }
-    void release_left() { mouse.release_left(); }
+    // The hand: point at a world position; press, hold and let go of the left
+    // button; hop off a surface. With reflexes set, each press, release and
+    // jump is done when they say, in the order asked, one frame at least
+    // after the one before.
+    void point_at(Vector2 world_position);
+    void press_left();
+    void release_left();
+    void jump();
+    void set_reflexes(Reflexes r) { reflexes_ = std::move(r); }
+    // A press, release or jump has been asked for and not yet done: a person
+    // does not decide again while the last decision is on its way.
+    bool hand_busy() const { return !queued_.empty(); }
+    // The delay a pilot plans its presses for: none for a frame-exact hand.
+    int typical_delay() const { return reflexes_ ? reflexes_->typical_delay : 0; }
+    // Frames stepped so far.
+    int frame() const { return frame_; }
 
     Entity* named(const std::string& name) { return find_entity_by_name(world, name); }
     Player& player() { return world.player; }
@@ -61,4 +84,32 @@ struct LevelPlay {
     InputState keys;
     ScriptedPointer mouse;
     World world;
+    // Every Save the game would have written during this play, oldest first.
+    // The game screen writes at the end of a frame that ran the world, when
+    // the save is marked changed and no script runs, and then clears the
+    // mark; step() does the same here. When TETHRANE_WRITTEN_SAVES names a
+    // folder, each one also goes there as a save file (see written_save_files).
+    std::vector<Save> written;
+
+private:
+    struct Queued {
+        enum class What { press, release, jump } what;
+        int due;
+        Vector2 aim;
+    };
+    void queue(Queued::What what, Vector2 aim);
+    std::optional<Reflexes> reflexes_;
+    std::deque<Queued> queued_;
+    Vector2 pointed_{};
+    int frame_ = 0;
+    int last_due_ = -1;
 };
+
+// The saves a play wrote into the folder named by TETHRANE_WRITTEN_SAVES,
+// without their dialogue history, one file per distinct save, each with the
+// name of the test that first wrote it.
+struct WrittenSave {
+    Save save;
+    std::string written_by;
+};
+std::vector<WrittenSave> written_save_files(const std::filesystem::path& folder);

@@ -2,13 +2,17 @@
 //   TETHRANE_SEARCH="tutorial/1-box.zon 1 4 x,y x,y ..." test_levels
 //       --gtest_also_run_disabled_tests --gtest_filter='*FindPlan*'
 // (level, the simulation number or 0 for a bonus level, goals to reach, the
-// anchors to aim at).
+// anchors to aim at). With TETHRANE_STEADY=N set (a simulation only), the
+// steady search plays every candidate with N pairs of a person's hands and
+// keeps the plan that most of them still win with.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <sstream>
 
 #include "scripted_run.hpp"
+#include "steady_search.hpp"
+#include "world/lookups.hpp"
 
 TEST(PlanSearch, DISABLED_FindPlan) {
     const char* spec = std::getenv("TETHRANE_SEARCH");
@@ -39,11 +43,89 @@ TEST(PlanSearch, DISABLED_FindPlan) {
     if (const char* s = std::getenv("TETHRANE_SEARCH_HOLD")) limits.max_hold = std::atoi(s);
     if (const char* s = std::getenv("TETHRANE_SEARCH_WINDOW")) limits.press_window = std::atoi(s);
     if (const char* s = std::getenv("TETHRANE_SEARCH_FLIGHT")) limits.flight = std::atoi(s);
+    if (const char* s = std::getenv("TETHRANE_SEARCH_BRANCHES")) limits.branches = std::strtoul(s, nullptr, 10);
+    if (const char* s = std::getenv("TETHRANE_SEARCH_BUDGET")) limits.budget = std::atoi(s);
     const Save save = simulation > 0 ? story_save_for_simulation(simulation) : bonus_save(level);
     // TETHRANE_SEARCH_HEALTH: the lowest health allowed (the full health when unset).
     const char* lowest = std::getenv("TETHRANE_SEARCH_HEALTH");
-    const auto plan = search_plan(save, simulation > 0 ? level : "", goals, limits,
-                                  lowest ? std::atoi(lowest) : save.max_health);
+    const int health = lowest ? std::atoi(lowest) : save.max_health;
+    std::optional<Plan> plan;
+    if (const char* steady = std::getenv("TETHRANE_STEADY")) {
+        ASSERT_GT(simulation, 0);
+        SteadyLimits s;
+        s.swings = limits;
+        s.hands = std::atoi(steady);
+        // TETHRANE_STEADY_SCORED: candidates played by every hand at each step;
+        // TETHRANE_STEADY_KEEP: the least share of hands a swing must keep.
+        if (const char* n = std::getenv("TETHRANE_STEADY_SCORED")) s.scored = std::strtoul(n, nullptr, 10);
+        if (const char* k = std::getenv("TETHRANE_STEADY_KEEP")) s.least_kept = std::atof(k);
+        if (const char* seed = std::getenv("TETHRANE_STEADY_SEED")) s.seed = std::strtoull(seed, nullptr, 10);
+        // TETHRANE_STEADY_PUMPS: swings in a row that may only build speed.
+        if (const char* n = std::getenv("TETHRANE_STEADY_PUMPS")) s.pumps = std::atoi(n);
+        // TETHRANE_STEADY_HOLD set: also moves that keep the button down.
+        s.keep_holding = std::getenv("TETHRANE_STEADY_HOLD") != nullptr;
+        // TETHRANE_STEADY_GOOD: the share of trials that ends the search.
+        if (const char* g = std::getenv("TETHRANE_STEADY_GOOD")) s.good_enough = std::atof(g);
+        plan = search_steady_plan(save, level, goals, s, health);
+    } else {
+        plan = search_plan(save, simulation > 0 ? level : "", goals, limits, health);
+    }
     ASSERT_TRUE(plan.has_value());
     std::printf("%s\n", plan_source(*plan).c_str());
+    if (simulation > 0) {
+        const int wins = wins_with_hands(save, level, *plan, 0, 100);
+        std::printf("won by %d of 100 pairs of hands\n", wins);
+    }
+}
+
+// Not a test: how a plan fares with a person's hands, trial by trial (the
+// trials the hands test counts), run by hand as
+//   TETHRANE_TRIALS="tutorial/7-dodge.zon 7 20" TETHRANE_PLAN="press,release,x,y ..." test_levels
+//       --gtest_also_run_disabled_tests --gtest_filter='*PlanTrials*'
+// Prints when each goal is reached and each hit taken, and the coins left.
+TEST(PlanSearch, DISABLED_PlanTrials) {
+    const char* spec = std::getenv("TETHRANE_TRIALS");
+    const char* swings = std::getenv("TETHRANE_PLAN");
+    ASSERT_NE(spec, nullptr);
+    ASSERT_NE(swings, nullptr);
+    std::istringstream in(spec);
+    std::string level;
+    int simulation = 0;
+    int trials = 0;
+    in >> level >> simulation >> trials;
+    Plan plan;
+    std::istringstream ps(swings);
+    for (std::string s; ps >> s;) {
+        Swing w{};
+        std::sscanf(s.c_str(), "%d,%d,%f,%f", &w.press, &w.release, &w.aim.x, &w.aim.y);
+        plan.swings.push_back(w);
+    }
+    const Save save = story_save_for_simulation(simulation);
+    for (int t = 0; t < trials; ++t) {
+        Trial trial = start_trial(save, level, plan, static_cast<std::uint64_t>(t));
+        LevelPlay& play = *trial.play;
+        play.finish_dialogue();
+        GoalTracker goals;
+        goals.observe(play.world);
+        std::ostringstream log;
+        int health = play.player().health;
+        const int end = last_move(trial.played) + PLAN_GRACE_FRAMES;
+        int frame = 0;
+        for (; frame < end && !play.world.outcome; ++frame) {
+            apply_plan_frame(play, trial.played, frame);
+            play.step();
+            const std::size_t before = goals.collected().size();
+            goals.observe(play.world);
+            if (goals.collected().size() > before) log << " goal@" << frame;
+            if (play.player().health < health) log << " hit@" << frame;
+            health = play.player().health;
+        }
+        for (const Entity& e : play.world.entities) {
+            if (e.kind.tag() != EntityKind::Tag::coin) continue;
+            const Coin& c = kind_as<Coin>(e);
+            log << " left(" << c.pos.x << "," << c.pos.y << ")";
+        }
+        const char* how = play.world.outcome == Outcome::victory ? "won" : play.world.outcome ? "lost" : "ran out";
+        std::printf("trial %d: %s at %d,%s\n", t, how, frame, log.str().c_str());
+    }
 }

@@ -197,20 +197,11 @@ int GoalTracker::remaining(const World& world) const {
     return n;
 }
 
-namespace {
+SearchState copy_state(const SearchState& s) {
+    return SearchState{clone_world(s.world), s.mouse, s.goals, s.frame};
+}
 
-// One state of the search: a World between frames and what it has reached.
-struct State {
-    World world;
-    ScriptedPointer mouse;
-    GoalTracker goals;
-    int frame = 0;
-};
-
-State copy_state(const State& s) { return State{clone_world(s.world), s.mouse, s.goals, s.frame}; }
-
-// Steps `play` (whose World is the state's) one frame of `plan`, tracking goals.
-void advance(LevelPlay& play, State& s, const Plan& plan) {
+void advance(LevelPlay& play, SearchState& s, const Plan& plan) {
     play.world = std::move(s.world);
     play.world.pointer = &play.mouse;
     play.mouse = s.mouse;
@@ -222,8 +213,6 @@ void advance(LevelPlay& play, State& s, const Plan& plan) {
     ++s.frame;
 }
 
-}  // namespace
-
 namespace {
 
 struct Candidate {
@@ -234,7 +223,7 @@ struct Candidate {
 
 // The swings that start from `base` (the button up) and reach a new goal
 // soonest, at most `keep` of them and one per aim, best first.
-std::vector<Candidate> next_swings(LevelPlay& play, const State& base, const Plan& plan,
+std::vector<Candidate> next_swings(LevelPlay& play, const SearchState& base, const Plan& plan,
                                    const SearchLimits& limits, int health, std::size_t keep) {
     const std::size_t have = base.goals.collected().size();
     std::vector<Candidate> best;
@@ -251,7 +240,7 @@ std::vector<Candidate> next_swings(LevelPlay& play, const State& base, const Pla
         std::sort(best.begin(), best.end(), [](const Candidate& a, const Candidate& b) { return a.reach < b.reach; });
         if (best.size() > keep) best.pop_back();
     };
-    State waiting = copy_state(base);
+    SearchState waiting = copy_state(base);
     for (int wait = 0; wait < limits.press_window; ++wait) {
         const int press = waiting.frame;
         if (wait % limits.press_step == 0 && press + 2 < cutoff()) {
@@ -270,12 +259,12 @@ std::vector<Candidate> next_swings(LevelPlay& play, const State& base, const Pla
                         h.to += press;
                         trial.holds.push_back(h);
                     }
-                    State held = copy_state(waiting);
+                    SearchState held = copy_state(waiting);
                     for (int k = 1; k <= limits.max_hold && held.frame < cutoff(); ++k) {
                         advance(play, held, trial);
                         if (held.world.player.health < health || held.world.outcome == Outcome::defeat) break;
                         if (k % limits.hold_step != 0) continue;
-                        State flying = copy_state(held);
+                        SearchState flying = copy_state(held);
                         Plan released = trial;
                         released.swings.back().release = flying.frame;
                         for (int t = 0; t < limits.flight && flying.frame < cutoff(); ++t) {
@@ -307,18 +296,18 @@ std::optional<Plan> search_plan(const Save& save, const std::string& level, int 
         level.empty() ? std::make_unique<LevelPlay>(save) : open_simulation(save, level);
     LevelPlay& play = *owned;
     play.finish_dialogue();
-    State start{clone_world(play.world), play.mouse, {}, 0};
+    SearchState start{clone_world(play.world), play.mouse, {}, 0};
     start.goals.observe(start.world);
     const std::size_t target = start.goals.collected().size() + static_cast<std::size_t>(goal_count);
     int budget = limits.budget;
     // Depth first over the few best swings of each step, so a swing that
     // leaves the craft where nothing more can be reached is taken back.
-    std::function<std::optional<Plan>(const State&, const Plan&)> extend =
-        [&](const State& base, const Plan& plan) -> std::optional<Plan> {
+    std::function<std::optional<Plan>(const SearchState&, const Plan&)> extend =
+        [&](const SearchState& base, const Plan& plan) -> std::optional<Plan> {
         if (base.goals.collected().size() >= target) {
             // The last goal is not yet the win: bombs still in the air, say,
             // can end the run before the level declares victory.
-            State tail = copy_state(base);
+            SearchState tail = copy_state(base);
             for (int t = 0; t < 2 * limits.flight; ++t) {
                 advance(play, tail, plan);
                 if (tail.world.outcome == Outcome::victory) return plan;
@@ -332,7 +321,7 @@ std::optional<Plan> search_plan(const Save& save, const std::string& level, int 
             Plan next = plan;
             next.swings.push_back(c.swing);
             next.holds.insert(next.holds.end(), c.holds.begin(), c.holds.end());
-            State after = copy_state(base);
+            SearchState after = copy_state(base);
             while (after.frame < c.reach) advance(play, after, next);
             std::printf("search: swing %zu press %d release %d, goals %zu, frame %d\n", next.swings.size(),
                         c.swing.press, c.swing.release, after.goals.collected().size(), after.frame);

@@ -106,6 +106,19 @@ private:
     std::set<std::uint16_t> seen_;
 };
 
+// One state of a search: a World between frames and what it has reached.
+struct SearchState {
+    World world;
+    ScriptedPointer mouse;
+    GoalTracker goals;
+    int frame = 0;  // frames played since the opening dialogue
+};
+
+SearchState copy_state(const SearchState& s);
+// Steps `play` (whose World becomes the state's for the frame) one frame of
+// `plan`, tracking goals.
+void advance(LevelPlay& play, SearchState& s, const Plan& plan);
+
 struct SearchLimits {
     int press_window = 45;   // frames after the last release to try pressing in
     int press_step = 3;
@@ -114,6 +127,7 @@ struct SearchLimits {
     int flight = 120;        // frames of free flight judged after a release
     std::vector<Vector2> aims;  // the anchors to try
     bool aim_at_movers = false; // also every orbitable entity that is no anchor, where it is at the press
+                                // (the steady search: also anchors on a route)
     std::vector<std::vector<KeyHold>> hold_options{{}};  // key holds to try, relative to the press
     std::size_t branches = 3;  // swings tried at each step before giving up on it
     int budget = 200;          // steps searched in all

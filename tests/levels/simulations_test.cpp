@@ -1,76 +1,17 @@
 // The simulations, played headless from the story Save at the point where
 // each is offered: each is won by a scripted hand (plans found with the
-// search in scripted_run), which raises its completion flag and leaves the
+// steady search), which raises its completion flag and leaves the
 // story's level and spawn as they were; each opening dialogue plays once per
 // playthrough.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "scripted_run.hpp"
+#include "simulation_plans.hpp"
 #include "world/geometry.hpp"
 
-namespace {
-
-struct Win {
-    int number;
-    const char* file;
-    SaveFlag completion;
-    Plan plan;
-};
-
-const Vector2 box_left{500, 520}, box_right{1300, 520}, box_low{900, 820};
-const Vector2 left_550{550, 650}, right_1450{1450, 650};
-const Vector2 left_600{600, 650}, right_1400{1400, 650};
-const Vector2 middle_1100{1100, 880};
-const Vector2 hall_1{450, 1000}, hall_2{950, 1000};
-// Where the moving anchors start; the hand points at where they have got to.
-const Vector2 shuttle{400, 380}, circler{800, 700};
-const Vector2 near_side{550, 700}, far_side{1650, 700};
-const Vector2 centre{1200, 800};
-const Vector2 dodge_left{500, 700}, dodge_right{1500, 700}, dodge_low{1000, 1050};
-
-const Win wins[] = {
-    {1, "tutorial/1-box.zon", SaveFlag::tutorial_1,
-     Plan{{{54, 60, box_left}, {84, 108, box_low}, {146, 148, box_low}, {183, 219, box_left}}, {}, {}}},
-    {2, "tutorial/2-control-distance.zon", SaveFlag::tutorial_2_passed,
-     Plan{{{63, 83, right_1450}, {123, 149, right_1450}, {154, 156, left_550}, {280, 292, left_550}}, {}, {}}},
-    {3, "tutorial/3-control-direction.zon", SaveFlag::tutorial_3_passed,
-     Plan{{{69, 73, right_1400}, {91, 119, right_1400}, {121, 123, left_600}, {164, 178, right_1400}}, {}, {}}},
-    {4, "tutorial/4-move-straight.zon", SaveFlag::tutorial_4_passed,
-     Plan{{{84, 116, middle_1100}, {184, 192, middle_1100}, {320, 328, middle_1100}}, {}, {}}},
-    {5, "tutorial/5-build-speed.zon", SaveFlag::tutorial_5_passed,
-     Plan{{{60, 74, hall_2}, {150, 190, hall_1}, {339, 361, hall_1}}, {}, {}}},
-    {6, "tutorial/6-relative-motion.zon", SaveFlag::tutorial_6,
-     Plan{{{51, 77, shuttle}, {101, 169, circler}, {176, 192, {1900, 700}}, {248, 282, {1100, 380}}}, {}, {}}},
-    {7, "tutorial/7-dodge.zon", SaveFlag::tutorial_7_passed,
-     Plan{{{54, 60, dodge_right}, {62, 64, dodge_left}, {92, 98, dodge_low}, {133, 177, dodge_left},
-           {238, 242, dodge_right}},
-          {},
-          {}}},
-    // Each Enforcer is grabbed where it floats and thrown into the red.
-    {8, "tutorial/8-attack.zon", SaveFlag::tutorial_8_passed,
-     Plan{{{57, 129, {1400, 700}}, {243, 265, {600, 700}}}, {}, {}}},
-    {9, "tutorial/9-orbit-blocker.zon", SaveFlag::tutorial_9,
-     Plan{{{75, 87, near_side}, {115, 125, far_side}, {133, 143, far_side}, {156, 174, far_side}}, {}, {}}},
-    {10, "tutorial/10-control-distance.zon", SaveFlag::sim_10,
-     Plan{{{27, 43, centre}, {65, 83, centre}, {102, 140, centre}, {142, 154, centre}, {165, 185, centre},
-           {191, 209, centre}},
-          {{31, 51, HeldKey::down}, {69, 89, HeldKey::down}, {106, 126, HeldKey::down}, {146, 166, HeldKey::down},
-           {169, 189, HeldKey::up}, {195, 203, HeldKey::down}},
-          {}}},
-    {11, "tutorial/11-spiral.zon", SaveFlag::sim_11,
-     Plan{{{54, 80, centre}, {87, 95, centre}, {103, 117, centre}, {119, 121, centre}, {129, 141, centre},
-           {145, 147, centre}, {167, 187, centre}, {207, 217, centre}, {228, 240, centre}},
-          {{58, 78, HeldKey::down}, {91, 111, HeldKey::down}, {107, 127, HeldKey::down}, {123, 143, HeldKey::up},
-           {133, 153, HeldKey::down}, {149, 169, HeldKey::up}, {171, 191, HeldKey::down}},
-          {}}},
-};
-
-}  // namespace
-
 TEST(Simulations, EachIsWonByAScriptedHandAndRaisesItsFlag) {
-    for (const Win& win : wins) {
+    for (const SimulationPlan& win : simulation_plans()) {
         SCOPED_TRACE(win.file);
         const Save story = story_save_for_simulation(win.number);
         ASSERT_FALSE(bool_save_field(story, win.completion));
@@ -78,7 +19,9 @@ TEST(Simulations, EachIsWonByAScriptedHandAndRaisesItsFlag) {
         const int frames = play_plan(*play, win.plan, 30 * 120);
         ASSERT_EQ(play->world.outcome, Outcome::victory) << "after " << frames << " frames";
         EXPECT_TRUE(bool_save_field(play->world.save, win.completion));
-        EXPECT_TRUE(play->world.save_dirty);
+        // Written as the victory menu comes up.
+        ASSERT_FALSE(play->written.empty());
+        EXPECT_TRUE(bool_save_field(play->written.back(), win.completion));
         // The Enforcers of 7 and 8 may land a hit; no other simulation can hurt.
         if (win.number != 7 && win.number != 8) {
             EXPECT_EQ(play->player().health, story.max_health);

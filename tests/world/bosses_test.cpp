@@ -58,6 +58,36 @@ TEST(Beta, ArmLaserWarnsThenBurnsThenRests) {
     EXPECT_EQ(rest_frame, 91);
 }
 
+TEST(Beta, MovingBetaBurnsTheCraftByTheCraftsOwnPath) {
+    // Beta climbs 10 units a frame with a burning beam pointing left along
+    // its centre line, from y = 0 to y = 10 this frame. What counts is the
+    // craft's own path against the beam where it now burns, not the path it
+    // makes seen from beta.
+    struct Case {
+        const char* what;
+        Vector2 craft_vel;
+        bool hurt;
+    };
+    const Case cases[] = {
+        {"a craft holding still beside the beam", {0, 0}, false},
+        {"a craft keeping pace with beta, crossing the beam", {0, 300}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sim sim(level_of({craft_at({0, 5}, c.craft_vel),
+                          entity("beta",
+                                 "beta = .{ .pos = .{ .x = 1000, .y = 0 }, .rect = .{ .x = 0, .y = 0, .width = 1, .height = 1 }, "
+                                 ".left = .{ .offset = .{ .x = 0, .y = 0 }, .state = .{ .laser = .{ .time = 2, .angle = " +
+                                     num(PI_F) + " } } }, .right = " + IDLE_ARM + " }",
+                                 ", .vel = .{ .x = 0, .y = 300 }")}),
+                hardy_save());
+        const std::uint8_t health = sim.player().health;
+        sim.step();
+        ASSERT_NEAR(kind_as<Beta>(sim.named("beta")).pos.y, 10.0f, 1e-5);
+        EXPECT_EQ(sim.player().health < health, c.hurt);
+    }
+}
+
 TEST(Beta, ArmsThrowBombsIntoTheArenaAndAimLasersAcrossIt) {
     // Beta right of its arena: the corners' bearings straddle +-pi, and the
     // lasers must still point left across the arena.

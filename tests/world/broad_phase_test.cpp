@@ -22,7 +22,7 @@ Vector2 steep_end(Draw& d, Vector2 a) {
 
 TEST(BroadPhase, ReachesHoldEveryCrossingTheTestCanReport) {
     Draw d(99);
-    int crossings = 0;
+    int crossings = 0, rider_contacts = 0;
     for (int i = 0; i < 400000; ++i) {
         float scale = d.chance(0.5f) ? 3000.0f : 40.0f;
         Vector2 a1 = d.point(scale);
@@ -53,8 +53,26 @@ TEST(BroadPhase, ReachesHoldEveryCrossingTheTestCanReport) {
             ReachBox path = swept_reach(a1, q, radius, radius + 60.001, limit.x, limit.y);
             ASSERT_TRUE(reaches_overlap(path, segment_reach(vec_sub(b1, off), vec_sub(b2, off))));
         }
+        // A path so short that its squared length rounds, and the length it
+        // is stretched by with it.
+        Rider r = rider(d);
+        Vector2 end = vec_add(r.pos, r.step), path_end = vec_sub(end, r.off);
+        ReachBox wall = segment_reach(r.a, r.b);
+        if (sweep_circle_against_segment(r.pos, path_end, r.radius, r.a, r.b, r.deadly ? 0.0f : 6.0f)) {
+            ++rider_contacts;
+            ASSERT_TRUE(reaches_overlap(swept_reach(r.pos, path_end, r.radius, r.radius + 60.001, 0, 0), wall))
+                << r.pos.x << "," << r.pos.y << " -> " << path_end.x << "," << path_end.y << " r " << r.radius;
+            ASSERT_TRUE(reaches_overlap(swept_reach(r.pos, end, r.radius, r.radius + 60.001, std::fabs(r.off.x),
+                                                    std::fabs(r.off.y)),
+                                        wall));
+        }
+        if (sweep_circle_against_segment(r.pos, path_end, r.radius, r.a, r.b, 0.0f)) {
+            ASSERT_TRUE(sweep_may_touch(r.pos, path_end, r.radius, r.a, r.b));
+            ASSERT_TRUE(sweep_may_touch(sweep_target(r.a, r.b), r.pos, path_end, r.radius));
+        }
     }
     EXPECT_GT(crossings, 10000);
+    EXPECT_GT(rider_contacts, 10000);
 }
 
 // ---------------------------------------------------------------------------
@@ -181,11 +199,31 @@ std::vector<Entity> random_level(std::uint64_t seed, int walls, float speed) {
         }
         es.push_back(make(t));
     }
+    // Movers riding along with walls. Walls come first in the World's list,
+    // so a mover meets its wall where it was laid out. At 30 units a second a
+    // frame's step is 1 unit.
+    for (int i = 0; i < 40; ++i) {
+        Rider r = rider(d);
+        Wall w{r.a, r.b};
+        w.deadly = r.deadly;
+        w.block_movement = !r.deadly || d.chance(0.5f);
+        es.push_back(make(w, vec_scale(r.off, 30.0f), "rider wall " + std::to_string(i)));
+        Vector2 vel = vec_scale(r.step, 30.0f);
+        if (r.radius == 12.0f) {
+            Anchor a;
+            a.pos = r.pos;
+            es.push_back(make(a, vel, "rider " + std::to_string(i)));
+        } else {
+            Coin c;
+            c.pos = r.pos;
+            c.radius = r.radius;
+            es.push_back(make(c, vel, "rider " + std::to_string(i)));
+        }
+    }
     return es;
 }
 
-World random_world(std::uint64_t seed, bool grid, int walls = 36, float speed = 900) {
-    std::vector<Entity> level = random_level(seed, walls, speed);
+World world_of(const std::vector<Entity>& level, std::uint64_t seed, bool grid) {
     Save save = test_save();
     save.max_health = 255;
     WorldServices services;
@@ -193,6 +231,10 @@ World random_world(std::uint64_t seed, bool grid, int walls = 36, float speed = 
     World world = start_world_from_save(save, false, services, seed);
     world.wall_grid.enabled = grid;
     return world;
+}
+
+World random_world(std::uint64_t seed, bool grid, int walls = 36, float speed = 900) {
+    return world_of(random_level(seed, walls, speed), seed, grid);
 }
 
 // Every bit of the craft's state and every entity, as a hash.
@@ -229,6 +271,15 @@ TEST(BroadPhase, SearchesBeforeAndAfterTheWallsMoveMatchThePlainSearch) {
         // Many walls make small cells, and fast walls move across them.
         World world = random_world(seed, true, 200, 6000);
         Draw d(seed * 7);
+        std::vector<std::pair<std::size_t, std::size_t>> riders;  // mover, wall
+        for (int i = 0;; ++i) {
+            const Entity* m = find_entity_by_name(world, "rider " + std::to_string(i));
+            const Entity* w = find_entity_by_name(world, "rider wall " + std::to_string(i));
+            if (!m || !w) break;
+            riders.emplace_back(m - world.entities.data(), w - world.entities.data());
+        }
+        ASSERT_FALSE(riders.empty());
+        int rider_hits = 0;
         auto compare = [&](int n) {
             for (int i = 0; i < n; ++i) {
                 Vector2 p = d.point(2100);
@@ -245,6 +296,22 @@ TEST(BroadPhase, SearchesBeforeAndAfterTheWallsMoveMatchThePlainSearch) {
                 Vector2 beam_plain = laser_end_point(world, p, angle);
                 ASSERT_TRUE(same_hit(grid, plain)) << i;
                 ASSERT_EQ(beam_grid, beam_plain) << i;
+                // A search from a rider, keeping pace with its wall and
+                // drifting off it by a fresh amount.
+                const auto [rider, rider_wall] = riders[i % riders.size()];
+                const Entity& m = world.entities[rider];
+                const Entity& wall = world.entities[rider_wall];
+                Vector2 step = vec_scale(wall.vel, compute_time_step(world));
+                (wall.vel.y == 0.0f ? step.y : step.x) = d.chance(0.5f) ? d.tiny_worst() : d.tiny();
+                p = *entity_position(m);
+                q = vec_add(p, step);
+                radius = *entity_radius(m) * (d.chance(0.5f) ? 1.0f : d.in(0.8f, 1.1f));
+                world.wall_grid.enabled = true;
+                grid = first_wall_hit(world, p, q, radius, nullptr);
+                world.wall_grid.enabled = false;
+                plain = first_wall_hit(world, p, q, radius, nullptr);
+                ASSERT_TRUE(same_hit(grid, plain)) << "rider " << i;
+                rider_hits += plain.hit;
             }
         };
         for (int pass = 0; pass < 3; ++pass) {
@@ -258,7 +325,46 @@ TEST(BroadPhase, SearchesBeforeAndAfterTheWallsMoveMatchThePlainSearch) {
             }
             compare(1000);
         }
+        EXPECT_GT(rider_hits, 500);
     }
+}
+
+TEST(BroadPhase, MoverKeepingPaceWithAWallFindsItThroughTheGrid) {
+    // An anchor and a wall both travel right at 30 units a second; the
+    // anchor also drifts down at 1.32e-21. The path between them is about
+    // 4e-23 units, straight down, and its squared length rounds down to the
+    // smallest float: lengthened by the contact distance (72, the wall is
+    // nearly along the path) it reaches about 85 units down, to the wall.
+    Spawn spawn;
+    spawn.name = "start";
+    spawn.pos = {0, 3000};
+    spawn.in_space = true;
+    Anchor anchor;
+    anchor.pos = {0, 0};
+    const Vector2 anchor_vel{30, 1.32e-21f};
+    const std::vector<Entity> level{make(spawn), make(Wall{{-0.5f, 73}, {0.5f, 83}}, {30, 0}, "wall"),
+                                    make(anchor, anchor_vel, "anchor")};
+
+    // The anchor's search, as in the pass: the wall, first in the list, has
+    // made its step, which the search takes back.
+    World probe = world_of(level, 1, true);
+    const Vector2 p = anchor.pos, q = vec_add(p, vec_scale(anchor_vel, compute_time_step(probe)));
+    {
+        WallPassScope scope(probe);
+        update_entity_motion(*find_entity_by_name(probe, "wall"), probe);
+        WallHit grid = first_wall_hit(probe, p, q, 12, nullptr);
+        probe.wall_grid.enabled = false;
+        WallHit plain = first_wall_hit(probe, p, q, 12, nullptr);
+        ASSERT_TRUE(plain.hit);
+        EXPECT_TRUE(same_hit(grid, plain));
+    }
+    // The whole step: the anchor bounces off the wall either way.
+    World with = world_of(level, 1, true), without = world_of(level, 1, false);
+    step_world(with);
+    step_world(without);
+    EXPECT_EQ(world_hash(with), world_hash(without));
+    EXPECT_TRUE(with.entities == without.entities);
+    EXPECT_NE(*entity_position(*find_entity_by_name(with, "anchor")), q);
 }
 
 TEST(BroadPhase, WallsAndSearchesFarBeyondTheLevelMatchThePlainSearch) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <random>
 
+#include "random_draw.hpp"
 #include "world/geometry.hpp"
 #include "world/motion.hpp"
 
@@ -47,6 +48,24 @@ TEST(SweepBroadPhase, SkipsOnlySweepsThatFindNothing) {
     // The cases are not all one-sided.
     EXPECT_GT(skipped, 20000);
     EXPECT_GT(hits, 5000);
+}
+
+// A path so short that its squared length rounds is lengthened by up to
+// sqrt(1.5) times the contact distance along an axis: a wall just beyond that
+// distance, straight ahead, must not be ruled out.
+TEST(SweepBroadPhase, SkipsNoContactOfAPathSoShortItsLengthRounds) {
+    Draw d(16);
+    int contacts = 0;
+    for (int i = 0; i < 50000; ++i) {
+        const Rider r = rider(d);
+        const Vector2 end = vec_sub(vec_add(r.pos, r.step), r.off);
+        const float margin = r.deadly ? 0.0f : 6.0f;
+        if (sweep_circle_against_segment(r.pos, end, r.radius, r.a, r.b, margin)) {
+            ++contacts;
+            ASSERT_TRUE(sweep_may_reach(r.pos, end, r.radius, r.a, r.b, margin));
+        }
+    }
+    EXPECT_GT(contacts, 1000);
 }
 
 TEST(SweepBroadPhase, NumbersThatAreNotFiniteAreLeftToTheFullTest) {

@@ -1,0 +1,396 @@
+// The story's conversations as a player meets them: a craft in flight passes
+// through a talk zone, the prompt shows above the speaker, and the player
+// presses Enter about half a second later. Every talk zone of Alpha, Beta and
+// Gamma is checked in a phase of the story where it is armed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+
+#include "alpha_story.hpp"
+#include "beta_pilot.hpp"
+#include "core/camera_math.hpp"
+#include "draw/game_scene.hpp"
+#include "draw/hud.hpp"
+#include "draw/script_tables.hpp"
+#include "level_checks.hpp"
+#include "levelfile/level_file.hpp"
+#include "world/behaviours.hpp"
+#include "world/geometry.hpp"
+#include "world/motion.hpp"
+#include "world/player.hpp"
+#include "world/triggers.hpp"
+
+// From gamma_play.hpp, whose running_script would clash with alpha_story.hpp's.
+Save gamma_save(std::initializer_list<SaveFlag> gamma_flags, std::string spawn);
+
+namespace {
+
+using F = SaveFlag;
+
+// A player's reaction: Enter lands this many frames after the prompt first shows.
+constexpr int REACTION_FRAMES = 15;
+// A craft crossing a room between swings. Along the story's flights (Beta's
+// quest routes, the crossing of Alpha, Gamma's lift) the craft moves at a
+// median of 214 units a second and above 545 a quarter of the time; Beta's
+// quests alone have a median of 427 and a tenth of all frames are above
+// 884. TETHRANE_DRIFT_SPEED tries another speed (every zone passes at 900).
+float drift_speed() {
+    const char* s = std::getenv("TETHRANE_DRIFT_SPEED");
+    return s ? static_cast<float>(std::atof(s)) : 550.0f;
+}
+const float DRIFT_SPEED = drift_speed();
+// "press enter to talk" at size 24 in its white box, in screen pixels.
+constexpr Vector2 PROMPT_BOX{260.0f, 40.0f};
+constexpr float PROMPT_RISE = 48.0f;
+// How far outside its zone a speaker may stand.
+constexpr float BESIDE = 150.0f;
+
+struct Phase {
+    std::string label;
+    Save save;
+    std::function<void(World&)> prepare = nullptr;  // what the player has done there since the load
+};
+
+Save gamma_with(std::initializer_list<F> flags) { return gamma_save(flags, "main"); }
+
+// Neon's markers all collected.
+void clear_the_markers(World& world) {
+    for (Entity& e : world.entities)
+        if (kind_tag(e) == EntityKind::Tag::coin && point_in_rect({3600, -3300, 1800, 1800}, kind_as<Coin>(e).pos))
+            e.dead = true;
+}
+
+// Phases of the story that, together, arm every talk zone of the three stations.
+std::vector<Phase> talk_phases() {
+    using beta_play::save_with;
+    return {
+        {"Alpha, leaving", alpha_phase_save(AlphaPhase::leaving)},
+        {"Alpha, the return", alpha_phase_save(AlphaPhase::returned)},
+        {"Beta, arrival", save_with({})},
+        {"Beta, past the turnstile", save_with({F::grace})},
+        {"Beta, the wrench found", save_with({F::grace, F::grace_quest_done})},
+        {"Beta, Neon's markers out", save_with({F::grace, F::grace_quest_done, F::grace_end, F::neon})},
+        {"Beta, Neon's markers in", save_with({F::grace, F::neon}), clear_the_markers},
+        {"Beta, the cargo in", save_with({F::grace, F::gen, F::gen_quest_done})},
+        {"Beta, the parts to fit",
+         save_with({F::grace, F::gen, F::gen_quest_done, F::gen_end, F::distance_control_pieces})},
+        {"Beta, to the cradle",
+         save_with({F::grace, F::gen, F::gen_quest_done, F::gen_end, F::distance_control_pieces, F::gen_followup})},
+        {"Beta, reeling",
+         save_with({F::grace, F::gen, F::gen_quest_done, F::gen_end, F::distance_control_pieces, F::gen_followup,
+                    F::beta_sleep, F::beta_silica, F::enable_distance_control},
+                   "workshop")},
+        {"Gamma, arrival", gamma_with({})},
+        {"Gamma, Mercury met", gamma_with({F::mercury})},
+        {"Gamma, Titan met", gamma_with({F::titan})},
+        {"Gamma, Titan beaten", gamma_with({F::titan, F::titan_beaten})},
+        {"Gamma, the comms back", gamma_with({F::thori, F::comms})},
+    };
+}
+
+std::unique_ptr<LevelPlay> start(const Phase& phase) {
+    auto play = std::make_unique<LevelPlay>(phase.save);
+    if (phase.prepare) phase.prepare(play->world);
+    play->steps(2);
+    return play;
+}
+
+std::string script_name(DialogueScript s) { return std::string(dialogue_script_name(s)); }
+
+bool flags_hold(const TalkZone& zone, const World& world) {
+    return std::all_of(zone.conditions.begin(), zone.conditions.end(),
+                       [&](const Condition& c) { return eval_condition(c, world); });
+}
+
+// Visits each talk zone once, in the first listed phase that arms it, with
+// a World of that phase.
+void for_each_armed_zone(const std::function<void(const Phase&, LevelPlay&, const TalkZone&)>& visit) {
+    std::set<std::string> seen;
+    for (const Phase& phase : talk_phases()) {
+        const auto play = start(phase);
+        std::vector<std::uint16_t> zones;
+        for (const Entity& e : play->world.entities) {
+            if (e.dead || kind_tag(e) != EntityKind::Tag::talk_zone) continue;
+            const auto& zone = kind_as<TalkZone>(e);
+            if (flags_hold(zone, play->world) && seen.insert(phase.save.level + " " + script_name(zone.script)).second)
+                zones.push_back(e.id);
+        }
+        for (const std::uint16_t id : zones) {
+            const TalkZone& zone = kind_as<TalkZone>(*find_entity_by_id(play->world, id));
+            SCOPED_TRACE(phase.save.level + " " + script_name(zone.script) + " (" + phase.label + ")");
+            visit(phase, *play, zone);
+        }
+    }
+}
+
+// The camera room the game frames a craft at `p` in: the last in the list
+// whose trigger holds it (each frame, every room that holds the craft takes
+// the camera in turn).
+const CameraRoom* room_at(const World& world, Vector2 p) {
+    const CameraRoom* room = nullptr;
+    for (const Entity& e : world.entities) {
+        if (e.dead || kind_tag(e) != EntityKind::Tag::camera_room) continue;
+        const auto& r = kind_as<CameraRoom>(e);
+        if (point_in_rect(r.trigger.value_or(r.view), p)) room = &r;
+    }
+    return room;
+}
+
+// Where the speaker's prompt stands on a 1500 by 1000 play area when the
+// camera has settled on the craft at `p`; none when no camera room holds `p`.
+std::optional<Vector2> prompt_on_screen(World& world, const TalkZone& zone, Vector2 p) {
+    const CameraRoom* room = room_at(world, p);
+    if (!room) return std::nullopt;
+    CameraState camera;
+    snap_camera_room(camera, room->view);
+    set_camera_zoom(camera, camera_room_zoom(room->view));
+    const Vector2 saved = world.player.pos;
+    world.player.pos = p;
+    const Vector2 speaker = *entity_position(*find_entity_by_name(world, zone.name));
+    const Vector2 s = get_world_to_screen_2d(speaker, world_camera_for(camera, world, {0, 0, 1500, 1000}));
+    world.player.pos = saved;
+    return prompt_above(s, PROMPT_RISE);
+}
+
+float distance_to_rect(Vector2 p, Rectangle r) {
+    const float dx = std::fmax(std::fmax(r.x - p.x, 0.0f), p.x - (r.x + r.width));
+    const float dy = std::fmax(std::fmax(r.y - p.y, 0.0f), p.y - (r.y + r.height));
+    return std::hypot(dx, dy);
+}
+
+// Points over the zone, its edges included, about every 50 units.
+std::vector<Vector2> zone_points(Rectangle r) {
+    std::vector<Vector2> out;
+    const int nx = std::max(1, static_cast<int>(r.width / 50.0f));
+    const int ny = std::max(1, static_cast<int>(r.height / 50.0f));
+    for (int i = 0; i <= nx; ++i)
+        for (int j = 0; j <= ny; ++j) out.push_back({r.x + r.width * i / nx, r.y + r.height * j / ny});
+    return out;
+}
+
+bool near_blocking_wall(const World& world, Vector2 p) {
+    for (const Entity& e : world.entities) {
+        if (e.dead || kind_tag(e) != EntityKind::Tag::wall || !kind_as<Wall>(e).block_movement) continue;
+        const Wall& w = kind_as<Wall>(e);
+        const Vector2 ab = vec_sub(w.b, w.a);
+        const float len2 = vec_length_sq(ab);
+        const float t = len2 > 0.0f ? std::clamp(vec_dot(vec_sub(p, w.a), ab) / len2, 0.0f, 1.0f) : 0.0f;
+        if (distance(p, vec_add(w.a, vec_scale(ab, t))) < PLAYER_RADIUS) return true;
+    }
+    return false;
+}
+
+bool wall_between(const World& world, Vector2 a, Vector2 b) {
+    for (const Entity& e : world.entities) {
+        if (e.dead || kind_tag(e) != EntityKind::Tag::wall || !kind_as<Wall>(e).block_movement) continue;
+        if (segment_intersection(a, b, kind_as<Wall>(e).a, kind_as<Wall>(e).b)) return true;
+    }
+    return false;
+}
+
+struct Drift {
+    std::string name;
+    Vector2 from;
+    Vector2 vel;
+};
+
+// Flights into the zone at the drift speed: across it from either side at
+// its middle, a quarter below its top and at the height of every anchor the
+// room offers near it (a craft crosses a room swinging on its anchors), and
+// down into it from above at its quarters. Each starts at the first point of
+// its line, from 40 units outside the zone inward, where the craft fits.
+std::vector<Drift> drifts_into(const World& world, Rectangle r) {
+    const float out = 40.0f;
+    std::vector<float> heights{r.y + r.height * 0.25f, r.y + r.height * 0.5f};
+    const CameraRoom* room = room_at(world, rect_center(r));
+    for (const Entity& e : world.entities) {
+        // Fixed anchors only: those on routes and belts come and go.
+        if (e.dead || kind_tag(e) != EntityKind::Tag::anchor || !kind_as<Anchor>(e).path.empty() || e.parent_id ||
+            vec_length(e.vel) > 0.0f)
+            continue;
+        const Vector2 a = kind_as<Anchor>(e).pos;
+        if (a.x < r.x - 400.0f || a.x > r.x + r.width + 400.0f) continue;
+        if (room && !point_in_rect(room->trigger.value_or(room->view), a)) continue;
+        heights.push_back(a.y);
+    }
+    std::vector<Drift> lines;
+    for (const float y : heights) {
+        const std::string at = " at y " + std::to_string(static_cast<int>(y));
+        lines.push_back({"eastward" + at, {r.x - out, y}, {DRIFT_SPEED, 0}});
+        lines.push_back({"westward" + at, {r.x + r.width + out, y}, {-DRIFT_SPEED, 0}});
+    }
+    for (const float f : {0.25f, 0.5f, 0.75f}) {
+        const float x = r.x + r.width * f;
+        lines.push_back({"down at x " + std::to_string(static_cast<int>(x)), {x, r.y - out}, {0, DRIFT_SPEED}});
+    }
+    std::vector<Drift> open;
+    for (Drift d : lines) {
+        const Vector2 dir = vec_normalize(d.vel);
+        const Vector2 inside = vec_add(d.from, vec_scale(dir, 2.0f * out));
+        for (float t = 0.0f; t <= 2.0f * out; t += 5.0f) {
+            const Vector2 p = vec_add(d.from, vec_scale(dir, t));
+            if (near_blocking_wall(world, p) || wall_between(world, p, inside)) continue;
+            d.from = p;
+            open.push_back(d);
+            break;
+        }
+    }
+    return open;
+}
+
+// Whether Enter, pressed REACTION_FRAMES after the prompt first shows on a
+// flight, starts the zone's script. `fly` steps the play one frame.
+std::string delayed_enter(LevelPlay& play, const TalkZone zone, const std::function<void()>& fly, int max_frames) {
+    const DialogueScript script = zone.script;
+    int shown = -1;
+    for (int frame = 0; frame < max_frames; ++frame) {
+        if (shown < 0 && talk_zone_offers_talk(zone, play.world)) shown = frame;
+        if (shown >= 0 && frame == shown + REACTION_FRAMES) {
+            play.press_enter();
+            fly();
+            if (running_script(play.world) == script) return "";
+            std::ostringstream out;
+            out << "Enter " << REACTION_FRAMES << " frames after the prompt came too late: the craft is at ("
+                << play.player().pos.x << ", " << play.player().pos.y << ")";
+            return out.str();
+        }
+        fly();
+        if (play.world.script) return "a script started on the way";
+    }
+    return shown < 0 ? "the prompt never showed" : "the flight ended first";
+}
+
+}  // namespace
+
+// Whoever a zone names stands in it or just beside it. The phases above
+// reach every talk zone the story levels hold.
+TEST(StoryTalks, EachSpeakerStandsInOrBesideItsZone) {
+    std::set<std::string> checked;
+    for_each_armed_zone([&](const Phase&, LevelPlay& play, const TalkZone& zone) {
+        checked.insert(play.world.save.level + " " + script_name(zone.script));
+        const Entity* speaker = find_entity_by_name(play.world, zone.name);
+        ASSERT_NE(speaker, nullptr) << zone.name;
+        const Vector2 at = *entity_position(*speaker);
+        EXPECT_LE(distance_to_rect(at, zone.rect), BESIDE) << zone.name << " stands at (" << at.x << ", " << at.y << ")";
+    });
+    std::set<std::string> all;
+    for (const char* level : {"alpha.zon", "beta.zon", "gamma.zon"}) {
+        const Level file = read_level_file(TETHRANE_SOURCE_DIR, level);
+        for (const Entity* e : walk_level(file).entities)
+            if (kind_tag(*e) == EntityKind::Tag::talk_zone)
+                all.insert(std::string(level) + " " + script_name(kind_as<TalkZone>(*e).script));
+    }
+    EXPECT_EQ(checked, all);
+}
+
+// The player reads "press enter to talk" above the one it names: wherever
+// the craft can be in the zone, the camera frames the speaker with room for
+// the prompt above it, so the prompt is never pushed to the window's edge.
+TEST(StoryTalks, EachPromptStandsAboveItsSpeakerOnScreen) {
+    for_each_armed_zone([&](const Phase&, LevelPlay& play, const TalkZone& zone) {
+        int off = 0;
+        std::ostringstream where;
+        for (const Vector2 p : zone_points(zone.rect)) {
+            if (near_blocking_wall(play.world, p)) continue;  // no room for the craft there
+            const auto prompt = prompt_on_screen(play.world, zone, p);
+            const bool fits = prompt && prompt->x - PROMPT_BOX.x / 2 >= 0.0f && prompt->x + PROMPT_BOX.x / 2 <= 1500.0f &&
+                              prompt->y - PROMPT_BOX.y >= 0.0f && prompt->y <= 1000.0f;
+            if (!fits && off++ < 3) {
+                where << " craft at (" << p.x << ", " << p.y << "): ";
+                if (prompt) where << "prompt at (" << prompt->x << ", " << prompt->y << ");";
+                else where << "no camera room;";
+            }
+        }
+        EXPECT_EQ(off, 0) << "the prompt above " << zone.name << " is pushed off its place:" << where.str();
+    });
+}
+
+// A craft flying through a zone at a typical speed, from every side it can
+// come in by, still starts the talk when Enter comes half a second after the
+// prompt.
+TEST(StoryTalks, EnterHalfASecondAfterThePromptStartsTheTalkOnADrift) {
+    for_each_armed_zone([&](const Phase& phase, LevelPlay& play, const TalkZone& zone) {
+        const std::vector<Drift> drifts = drifts_into(play.world, zone.rect);
+        EXPECT_FALSE(drifts.empty());
+        for (const Drift& d : drifts) {
+            SCOPED_TRACE(d.name);
+            const auto drift = start(phase);
+            fly_in(*drift, d.from, d.vel);
+            EXPECT_EQ(delayed_enter(*drift, zone, [&] { drift->step(); }, 90), "");
+        }
+    });
+}
+
+namespace {
+
+// The talk zones armed in the play, copied: the list they live in changes.
+std::vector<TalkZone> armed_zones(const World& world) {
+    std::vector<TalkZone> out;
+    for (const Entity& e : world.entities)
+        if (!e.dead && kind_tag(e) == EntityKind::Tag::talk_zone && flags_hold(kind_as<TalkZone>(e), world))
+            out.push_back(kind_as<TalkZone>(e));
+    return out;
+}
+
+}  // namespace
+
+// The way the story's route pilot crosses the stations, swinging from anchor
+// to anchor, with a player's other hand on Enter: pressed once for each
+// prompt, half a second after it first shows. Every talk on the way starts.
+TEST(StoryTalks, EnterHalfASecondAfterThePromptStartsTheTalkOnTheRoute) {
+    struct Route {
+        const char* name;
+        Save save;
+        std::optional<std::pair<Vector2, Vector2>> fly_in_at;  // where a flight from elsewhere comes in
+        std::vector<Vector2> waypoints;
+        std::vector<F> talked;  // the talks' flags, raised once each has been played
+    };
+    Save bay = alpha_phase_save(AlphaPhase::hall_won);
+    bay.rubid = false;
+    const Route routes[] = {
+        {"Alpha, from the bench to the hall", alpha_phase_save(AlphaPhase::leaving), std::nullopt,
+         {{300, -500}, {800, -300}, {1500, -500}, {2200, -500}, {2900, -500}, {3600, -700}, {4400, -950}},
+         {F::nickel, F::ferro}},
+        {"Alpha, from the hall through the bay", bay, std::pair{Vector2{7500, -500}, Vector2{300, -100}},
+         {{8200, -550}, {9000, -550}}, {F::rubid}},
+        {"Alpha, back from the spaceport", alpha_phase_save(AlphaPhase::returned), std::nullopt,
+         {{8600, -550}, {8200, -550}, {7600, -500}}, {F::alpha_return_rubid}},
+        {"Gamma, west along the main deck", gamma_save({}, "main"), std::nullopt,
+         {{-400, -500}, {-1300, -450}, {-1900, -500}}, {F::mercury}},
+        {"Gamma, east along the main deck", gamma_save({}, "main"), std::nullopt,
+         {{400, -500}, {1500, -450}, {2100, -500}}, {F::zinc}},
+        {"Gamma, west across the upper deck", gamma_save({}, "main"), std::pair{Vector2{0, -1400}, Vector2{0, 0}},
+         {{-500, -1500}, {-1050, -1350}, {-1400, -1350}}, {F::titan}},
+        {"Gamma, east across the upper deck", gamma_save({}, "main"), std::pair{Vector2{0, -1400}, Vector2{0, 0}},
+         {{800, -1550}, {1250, -1350}, {2000, -1500}}, {F::thori}},
+    };
+    for (const Route& r : routes) {
+        SCOPED_TRACE(r.name);
+        LevelPlay play(r.save);
+        play.steps(2);
+        if (r.fly_in_at) fly_in(play, r.fly_in_at->first, r.fly_in_at->second);
+        const std::vector<TalkZone> zones = armed_zones(play.world);
+        std::map<std::size_t, int> shown;  // zone index -> the frame its prompt first showed
+        int frame = 0;
+        const auto hand = [&] {
+            for (std::size_t i = 0; i < zones.size(); ++i) {
+                if (!shown.count(i) && talk_zone_offers_talk(zones[i], play.world)) shown[i] = frame;
+                if (shown.count(i) && shown[i] + REACTION_FRAMES == frame) play.press_enter();
+            }
+            ++frame;
+        };
+        fly_route(play, r.waypoints, 30 * 90, hand);
+        for (F f : r.talked) {
+            EXPECT_TRUE(bool_save_field(play.world.save, f))
+                << save_flag_name(f) << ": the prompt " << (shown.empty() ? "never showed" : "came and went")
+                << "; the craft ended at (" << play.player().pos.x << ", " << play.player().pos.y << ")";
+        }
+    }
+}
