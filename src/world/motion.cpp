@@ -103,6 +103,11 @@ static std::optional<Vector2> path_meets_segment(Vector2 p, Vector2 q, Vector2 e
     return vec_move_towards(*c, p, r.ext);
 }
 
+std::optional<Vector2> sweep_circle_against_wall(Vector2 p, Vector2 q, float radius, Vector2 a, Vector2 b,
+                                                 float margin) {
+    return sweep_wall(p, q, radius, a, b, margin, segment_angle(p, q), segment_angle(a, b));
+}
+
 void count_wall_goal_hit(Entity& wall, Entity& mover_entity) {
     auto& w = kind_as<Wall>(wall);
     if (w.titan_game_value == 0) return;

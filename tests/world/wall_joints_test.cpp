@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "level_text.hpp"
+#include "random_draw.hpp"
 #include "world/broad_phase.hpp"
 #include "world/geometry.hpp"
 #include "world/motion.hpp"
@@ -258,6 +259,65 @@ TEST(WallJoints, ContactSearchFindsTheWallsItsCrossingTestRoundsAway) {
             }
         }
     }
+}
+
+TEST(WallJoints, TheGridFindsTheSameContactsAtJointsAsThePlainSearch) {
+    // Chains of walls (straight on, bent a little or a lot) at story-level
+    // coordinates, some of them deadly, some moving as one; paths aimed at
+    // the joints, which lie short of, at or just beyond the contact
+    // distance past the path's end.
+    Draw d(1729);
+    std::vector<std::string> walls;
+    std::vector<Vector2> joints;
+    std::vector<Vector2> chain_vel;
+    for (int chain = 0; chain < 24; ++chain) {
+        Vector2 at = d.point(3000);
+        float heading = d.in(0, TAU_F);
+        const bool deadly = d.chance(0.25f);
+        for (int k = 0; k < 4; ++k) {
+            const Vector2 next = vec_add(at, vec_rotate({d.in(50, 600), 0}, heading));
+            walls.push_back(wall_text("", at, next, deadly ? ", .deadly = true" : ""));
+            chain_vel.push_back({});
+            if (k > 0) joints.push_back(at);
+            at = next;
+            heading += d.chance(0.4f) ? 0.0f : d.in(-2.5f, 2.5f);
+        }
+        if (d.chance(0.3f)) {
+            const Vector2 v = d.point(90);
+            for (int k = 0; k < 4; ++k) chain_vel[chain_vel.size() - 1 - k] = v;
+        }
+    }
+    Sim sim(level_of(walls));
+    ASSERT_GE(sim.world.entities.size(), chain_vel.size());
+    for (std::size_t i = 0; i < chain_vel.size(); ++i) {
+        ASSERT_EQ(kind_tag(sim.world.entities[i]), EntityKind::Tag::wall);
+        sim.world.entities[i].vel = chain_vel[i];
+    }
+    WallPassScope pass(sim.world);
+    int hits = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const Vector2 joint = joints[static_cast<std::size_t>(d.in(0, float(joints.size())))];
+        const float radius = d.chance(0.2f) ? 0.0f : d.chance(0.5f) ? 12.0f : 24.0f;
+        const Vector2 p = vec_add(joint, vec_rotate({d.in(30, 400), 0}, d.in(0, TAU_F)));
+        const float beyond = d.in(-0.5f, 1.3f) * (radius + 60.0f);
+        const float to_joint = distance(p, joint);
+        if (to_joint <= beyond) continue;
+        const Vector2 q = vec_move_towards(p, joint, to_joint - beyond);
+        WallHit found[2];
+        for (bool grid : {true, false}) {
+            sim.world.wall_grid.enabled = grid;
+            found[grid] = first_wall_hit(sim.world, p, q, radius, nullptr);
+        }
+        const WallHit &g = found[1], &plain = found[0];
+        hits += plain.hit;
+        const auto same = [](Vector2 u, Vector2 v) { return u.x == v.x && u.y == v.y; };
+        ASSERT_TRUE(g.hit == plain.hit && g.hazard == plain.hazard &&
+                    (!g.hit || (same(g.contact, plain.contact) && same(g.wall_a, plain.wall_a) &&
+                                same(g.wall_b, plain.wall_b))))
+            << "from (" << num(p.x) << ", " << num(p.y) << ") to (" << num(q.x) << ", " << num(q.y) << "), radius "
+            << num(radius);
+    }
+    EXPECT_GT(hits, 5000);
 }
 
 }  // namespace
