@@ -27,15 +27,85 @@ std::optional<Vector2> sweep_circle_against_segment(Vector2 p, Vector2 q, float 
     return sweep_circle_with_angles(p, q, radius, a, b, margin, segment_angle(p, q), segment_angle(a, b));
 }
 
-std::optional<Vector2> sweep_circle_with_angles(Vector2 p, Vector2 q, float radius, Vector2 a, Vector2 b,
-                                                float margin, float theta_p, float theta_w) {
+// How far along its path a circle is when it touches a segment (the
+// contact distance grows as the path grazes the segment), and the path's end
+// moved on by that much: the crossing tests look that far ahead.
+struct ContactReach {
+    float ext;
+    Vector2 end;
+};
+
+static ContactReach contact_reach(Vector2 p, Vector2 q, float radius, float margin, float theta_p, float theta_w) {
     float s = std::fabs(std::sin(theta_w - theta_p));
     if (std::isnan(s) || s < MIN_GRAZE_SINE) s = MIN_GRAZE_SINE;
     float ext = radius + margin / s;
-    Vector2 q2 = vec_move_towards(q, p, -ext);
-    auto c = segment_intersection(p, q2, a, b);
+    return {ext, vec_move_towards(q, p, -ext)};
+}
+
+std::optional<Vector2> sweep_circle_with_angles(Vector2 p, Vector2 q, float radius, Vector2 a, Vector2 b,
+                                                float margin, float theta_p, float theta_w) {
+    const ContactReach r = contact_reach(p, q, radius, margin, theta_p, theta_w);
+    auto c = segment_intersection(p, r.end, a, b);
     if (!c) return std::nullopt;
-    return vec_move_towards(*c, p, ext);
+    return vec_move_towards(*c, p, r.ext);
+}
+
+// Where the line from p through q, between p and as far from p as `end` lies
+// and farther than rounding from both, meets the segment a-b, the segment's
+// ends included. None for a segment parallel to the path.
+static std::optional<Vector2> path_meets_segment(Vector2 p, Vector2 q, Vector2 end, Vector2 a, Vector2 b) {
+    // In double precision the products and differences of the floats are
+    // exact or nearly so: the sides and the crossing below do not round.
+    const double px = p.x, py = p.y, dx = double(q.x) - px, dy = double(q.y) - py;
+    const double ax = a.x, ay = a.y, wx = double(b.x) - ax, wy = double(b.y) - ay;
+    // Parallel lines (a segment along the path, or of no length) never meet.
+    const double across = dx * wy - dy * wx;
+    if (across == 0.0 || !std::isfinite(across)) return std::nullopt;
+    // Most segments the search asks about are met, if at all, behind p or
+    // beyond the end: ruled out before the roots.
+    const double t = ((ax - px) * wy - (ay - py) * wx) / across;
+    const double ex = double(end.x) - px, ey = double(end.y) - py;
+    const double d_sq = dx * dx + dy * dy, reach_sq = ex * ex + ey * ey;
+    if (!(t > 0.0 && t * t * d_sq < reach_sq)) return std::nullopt;
+    // The segment's ends on either side of the path's line, or on it.
+    const double side_a = dx * (ay - py) - dy * (ax - px);
+    const double side_b = dx * (double(b.y) - py) - dy * (double(b.x) - px);
+    if (!(side_a <= 0.0 && side_b >= 0.0) && !(side_a >= 0.0 && side_b <= 0.0)) return std::nullopt;
+    // A crossing within rounding of either end of the path is left to the
+    // plain test, whose strict ranges there mean "no nearer than the contact
+    // found so far" and "not from where the mover stands".
+    const double along = t * std::sqrt(d_sq), length = std::sqrt(reach_sq);
+    const double band = (std::max(std::fabs(px), std::fabs(py)) + length) * 0x1p-20;
+    if (!(along > band && along < length - band)) return std::nullopt;
+    return Vector2{static_cast<float>(px + t * dx), static_cast<float>(py + t * dy)};
+}
+
+// The swept-circle test of the walls' contact search: the plain one, and
+// where its crossing test misses the wall, path_meets_segment along the same
+// path. A circle thus stops at the point where two walls meet, which belongs
+// to both. Beams, gates and pads keep the plain test. Inlined into the
+// search, which runs it for every wall it meets.
+[[gnu::always_inline]] static inline std::optional<Vector2> sweep_wall(Vector2 p, Vector2 q, float radius, Vector2 a,
+                                                                     Vector2 b, float margin, float theta_p,
+                                                                     float theta_w) {
+    const ContactReach r = contact_reach(p, q, radius, margin, theta_p, theta_w);
+    auto c = segment_intersection(p, r.end, a, b);
+    if (!c) {
+        // The plain crossing test leaves a segment's ends out, so a path
+        // through the point where two walls meet would cross neither; and it
+        // rounds a crossing near an end, or one of a steep path, out of its
+        // ranges. A wall it misses is asked again exactly, along the line
+        // from p through q itself: the end moved on is rounded differently
+        // for each wall, and the two walls of a joint must see one line.
+        c = path_meets_segment(p, q, r.end, a, b);
+        if (!c) return std::nullopt;
+    }
+    return vec_move_towards(*c, p, r.ext);
+}
+
+std::optional<Vector2> sweep_circle_against_wall(Vector2 p, Vector2 q, float radius, Vector2 a, Vector2 b,
+                                                 float margin) {
+    return sweep_wall(p, q, radius, a, b, margin, segment_angle(p, q), segment_angle(a, b));
 }
 
 void count_wall_goal_hit(Entity& wall, Entity& mover_entity) {
@@ -116,13 +186,13 @@ static bool test_wall_hit(E& e, WallHit& h, Vector2 p, Vector2 q, float radius, 
             known->path_angle = segment_angle(p, path_end);
             known->path_known = true;
         }
-        c = sweep_circle_with_angles(p, path_end, radius, a, b, margin, known->path_angle,
-                                     known->grid->still_angle(known->ordinal));
+        c = sweep_wall(p, path_end, radius, a, b, margin, known->path_angle,
+                       known->grid->still_angle(known->ordinal));
     } else {
         // Most walls lie far from a short step: the trigonometry of the full
         // test is spent only on those it may reach.
         if (!sweep_may_reach(p, path_end, radius, a, b, margin)) return false;
-        c = sweep_circle_against_segment(p, path_end, radius, a, b, margin);
+        c = sweep_wall(p, path_end, radius, a, b, margin, segment_angle(p, path_end), segment_angle(a, b));
     }
     if (!c) return false;
     if (w.deadly) h.hazard = &e;

@@ -68,11 +68,20 @@ float segment_angle(Vector2 a, Vector2 b);
 // theta_p = segment_angle(p, q), theta_w = segment_angle(a, b).
 std::optional<Vector2> sweep_circle_with_angles(Vector2 p, Vector2 q, float radius, Vector2 a, Vector2 b,
                                                 float margin, float theta_p, float theta_w);
-// False only when the sweep cannot touch the segment a-b: the contact test
-// reports only segments that overlap the swept segment in x or in y, and the
+// The contact test of the walls' contact search: sweep_circle_against_segment,
+// and where its crossing test misses the segment, an exact test along the
+// same path that also counts the segment's ends. The point where two walls
+// meet belongs to both, so no path slips through a joint of walls.
+std::optional<Vector2> sweep_circle_against_wall(Vector2 p, Vector2 q, float radius, Vector2 a, Vector2 b,
+                                                 float margin);
+// False only when the sweep cannot touch the segment a-b: the contact tests
+// report only segments that overlap the swept segment in x or in y, and the
 // swept segment ends at most radius + margin / 0.1 beyond q. Where it says
-// false, sweep_circle_against_segment finds nothing.
+// false, sweep_circle_against_segment and sweep_circle_against_wall find
+// nothing.
 bool sweep_may_reach(Vector2 p, Vector2 q, float radius, Vector2 a, Vector2 b, float margin);
+// The nearest blocking wall (and the last deadly one) that a circle moving
+// from p to q touches (sweep_circle_against_wall).
 WallHit first_wall_hit(World& world, Vector2 p, Vector2 q, float radius, Entity* mover_entity);
 // How far a wall moves this frame: its velocity times dt, or nothing when that
 // is no number.

@@ -742,3 +742,23 @@ TEST(GammaLift, TheShaftIsAlsoTheWayDown) {
     EXPECT_EQ(play.player().gravity, down);
     EXPECT_GT(play.player().pos.y, -1000.0f);
 }
+
+TEST(GammaTitanArena, ZurDroppedOnTheSeamOfTheFloorStaysInTheArena) {
+    // The arena's floor is two walls meeting at x = -2100.
+    for (bool landing : {false, true}) {
+        SCOPED_TRACE(landing ? "landing" : "falling free");
+        LevelPlay play(gamma_save({}));
+        place_craft(play, {-2100, -1500});
+        play.player().landing = landing;
+        for (int i = 0; i < 90; ++i) {
+            play.step();
+            const Vector2 p = play.player().pos;
+            ASSERT_LT(p.y, -1200.0f - 24.0f) << "frame " << i;
+            ASSERT_GT(p.y, -2200.0f) << "frame " << i;
+        }
+        if (landing) {
+            EXPECT_NEAR(play.player().pos.y, -1230.0f, 1e-3f);
+            EXPECT_GT(play.player().rest_time, 0.0f);
+        }
+    }
+}

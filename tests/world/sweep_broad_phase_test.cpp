@@ -50,6 +50,42 @@ TEST(SweepBroadPhase, SkipsOnlySweepsThatFindNothing) {
     EXPECT_GT(hits, 5000);
 }
 
+// The walls' contact test also counts a wall's ends and the crossings the
+// single-precision test rounds away: paths aimed through a wall's end, which
+// lies short of, at or beyond the contact distance past the path's end.
+TEST(SweepBroadPhase, SkipsNoSweepThatMeetsAWallsEnd) {
+    Draw d(2718);
+    int skipped = 0, ends_only = 0;
+    for (float scale : {1.0f, 100.0f, 1e4f, 1e6f}) {
+        for (int i = 0; i < 20000; ++i) {
+            const Vector2 a = d.point(scale);
+            const float len = d.in(1, 300);
+            const int shape = static_cast<int>(d.in(0, 3));
+            const Vector2 b = shape == 0 ? vec_add(a, {len, 0}) : shape == 1 ? vec_add(a, {0, len})
+                                                                             : vec_add(a, d.point(len));
+            const float radius = d.chance(0.2f) ? 0.0f : d.in(0, 48);
+            const float margin = d.chance(0.5f) ? 0.0f : 6.0f;
+            const float reach = radius + margin * 10.0f;
+            const Vector2 end = d.chance(0.5f) ? a : b;
+            const Vector2 p = vec_add(end, d.point(d.chance(0.5f) ? 200.0f : scale));
+            // The end lies `beyond` past q along the path.
+            const float beyond = d.in(-0.5f, 2.5f) * reach;
+            const float to_end = distance(p, end);
+            if (to_end <= beyond) continue;
+            const Vector2 q = vec_move_towards(p, end, to_end - beyond);
+            const auto contact = sweep_circle_against_wall(p, q, radius, a, b, margin);
+            if (contact && !sweep_circle_against_segment(p, q, radius, a, b, margin)) ++ends_only;
+            if (!sweep_may_reach(p, q, radius, a, b, margin)) {
+                ++skipped;
+                ASSERT_FALSE(contact) << "scale " << scale << " p " << p.x << "," << p.y << " q " << q.x << ","
+                                      << q.y << " a " << a.x << "," << a.y << " b " << b.x << "," << b.y;
+            }
+        }
+    }
+    EXPECT_GT(skipped, 1000);
+    EXPECT_GT(ends_only, 1000);
+}
+
 // A path so short that its squared length rounds is lengthened by up to
 // sqrt(1.5) times the contact distance along an axis: a wall just beyond that
 // distance, straight ahead, must not be ruled out.
