@@ -2,7 +2,8 @@
 // in the story, the flag that marks it done, and a plan that wins it. The
 // plans were found by the steady search (steady_search.hpp), which keeps the
 // plan that most often still wins with a person's hands on it, not only
-// frame-exact.
+// frame-exact, or worked out from the level's shape, and then polished
+// against other people's hands (hands_analysis_test.cpp).
 #pragma once
 
 #include <span>
@@ -15,8 +16,7 @@ struct SimulationPlan {
     SaveFlag completion;
     Plan plan;
     // Of the hundred people of the hands test (trials 0 to 99), how many win
-    // with this plan. The aim is at least half; the plans below it are the
-    // best found so far for their level.
+    // with this plan: at least half, for every simulation.
     int won_of_100;
 };
 

@@ -100,11 +100,20 @@ TEST(SimulationStarts, DISABLED_MeasureIdleStarts) {
     }
 }
 
+// Every simulation is won by at least half of the hundred people, as its
+// plan records: a plan below that is not good enough to ship.
+TEST(SimulationHands, EveryPlanIsRecordedAsWonByHalfThePeople) {
+    for (const SimulationPlan& sim : simulation_plans()) {
+        EXPECT_GE(sim.won_of_100, 50) << sim.file;
+    }
+}
+
 // People playing each simulation's plan, their presses a few frames off and
 // their aims a few units off. The same people every run: sixteen here, who
 // must win at least half as often as the hundred did (a plan or a level
 // broken since would lose far more); the full hundred by hand, whose count
-// must not fall more than a few short of the plan's recorded figure:
+// must not fall more than a few short of the plan's recorded figure, nor
+// below half of them:
 //   TETHRANE_HANDS_TRIALS=100 test_levels --gtest_filter='SimulationHands.*'
 TEST(SimulationHands, PeoplePlayingThePlanWinAsOftenAsRecorded) {
     const char* n = std::getenv("TETHRANE_HANDS_TRIALS");
@@ -117,6 +126,7 @@ TEST(SimulationHands, PeoplePlayingThePlanWinAsOftenAsRecorded) {
         std::fflush(stdout);
         if (trials >= 100) {
             EXPECT_GE(wins, sim.won_of_100 * trials / 100 - 5);
+            EXPECT_GE(2 * wins, trials) << "fewer than half of the people win";
         } else {
             EXPECT_GE(2 * wins, sim.won_of_100 * trials / 100);
         }
