@@ -22,11 +22,6 @@ static bool is_finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.
 
 float segment_angle(Vector2 a, Vector2 b) { return wrap_angle(vec_angle(vec_sub(b, a))); }
 
-std::optional<Vector2> sweep_circle_against_segment(Vector2 p, Vector2 q, float radius, Vector2 a,
-                                                    Vector2 b, float margin) {
-    return sweep_circle_with_angles(p, q, radius, a, b, margin, segment_angle(p, q), segment_angle(a, b));
-}
-
 // How far along its path a circle is when it touches a segment (the
 // contact distance grows as the path grazes the segment), and the path's end
 // moved on by that much: the crossing tests look that far ahead.
@@ -42,9 +37,9 @@ static ContactReach contact_reach(Vector2 p, Vector2 q, float radius, float marg
     return {ext, vec_move_towards(q, p, -ext)};
 }
 
-std::optional<Vector2> sweep_circle_with_angles(Vector2 p, Vector2 q, float radius, Vector2 a, Vector2 b,
-                                                float margin, float theta_p, float theta_w) {
-    const ContactReach r = contact_reach(p, q, radius, margin, theta_p, theta_w);
+std::optional<Vector2> sweep_circle_against_segment(Vector2 p, Vector2 q, float radius, Vector2 a,
+                                                    Vector2 b, float margin) {
+    const ContactReach r = contact_reach(p, q, radius, margin, segment_angle(p, q), segment_angle(a, b));
     auto c = segment_intersection(p, r.end, a, b);
     if (!c) return std::nullopt;
     return vec_move_towards(*c, p, r.ext);

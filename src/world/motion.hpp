@@ -64,10 +64,6 @@ std::optional<Vector2> sweep_circle_against_segment(Vector2 p, Vector2 q, float 
 // The direction of the segment a-b reduced into [0, 2 pi), as the contact
 // test uses it; a search that meets the same segment or path again reuses it.
 float segment_angle(Vector2 a, Vector2 b);
-// sweep_circle_against_segment with both directions already worked out:
-// theta_p = segment_angle(p, q), theta_w = segment_angle(a, b).
-std::optional<Vector2> sweep_circle_with_angles(Vector2 p, Vector2 q, float radius, Vector2 a, Vector2 b,
-                                                float margin, float theta_p, float theta_w);
 // The contact test of the walls' contact search: sweep_circle_against_segment,
 // and where its crossing test misses the segment, an exact test along the
 // same path that also counts the segment's ends. The point where two walls
