@@ -91,6 +91,14 @@ wait_exit() {
   GAME_PID=""
 }
 
+# close_window: closes the window as its close button does, and expects the
+# game to end within 20 seconds with status 0.
+close_window() {
+  request_close
+  wait_exit 20
+  [ "$EXIT_STATUS" = 0 ] || fail "closing the window ended with status $EXIT_STATUS"
+}
+
 game_alive() { kill -0 "$GAME_PID" 2>/dev/null; }
 
 press() {

@@ -38,8 +38,6 @@ xdotool mouseup 1
 [ "$(count "$GREEN" "$WORK/held.png" 334 440 100 100)" -gt 20 ] ||
   fail "no tether from the anchor while the button is held"
 
-request_close
-wait_exit 20
-[ "$EXIT_STATUS" = 0 ] || fail "closing the window ended with status $EXIT_STATUS"
+close_window
 grep -q '^error:' "$WORK/stderr.log" && fail "an error was reported"
 echo "ok"

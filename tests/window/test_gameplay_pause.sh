@@ -44,8 +44,6 @@ press BackSpace
 shoot back
 cmp -s "$WORK/title.png" "$WORK/back.png" || fail "quitting did not return to the title"
 
-request_close
-wait_exit 20
-[ "$EXIT_STATUS" = 0 ] || fail "closing the window ended with status $EXIT_STATUS"
+close_window
 grep -q '^error:' "$WORK/stderr.log" && fail "an error was reported"
 echo "ok"

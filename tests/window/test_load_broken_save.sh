@@ -46,8 +46,6 @@ shoot game
 [ "$(pixel "$WORK/game.png" 480 785)" = "255,255,255" ] && fail "the load screen is still shown"
 keep_shots
 
-request_close
-wait_exit 20
-[ "$EXIT_STATUS" = 0 ] || fail "closing the window ended with status $EXIT_STATUS"
+close_window
 grep -q '^error: [A-Za-z]*$' "$WORK/stderr.log" && fail "an error ended a step"
 echo "ok"

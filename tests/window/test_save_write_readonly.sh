@@ -65,8 +65,6 @@ shoot load
 [ "$(pixel "$WORK/load.png" 480 785)" = "255,255,255" ] || fail "the written save is not offered"
 keep_shots
 
-request_close
-wait_exit 20
-[ "$EXIT_STATUS" = 0 ] || fail "closing the window ended with status $EXIT_STATUS"
+close_window
 grep -q '^error:' "$WORK/stderr.log" && fail "an error was reported"
 echo "ok"

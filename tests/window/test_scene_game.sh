@@ -49,7 +49,5 @@ shoot released
 near "$WORK/released.png" 735 440 0 0 0       # let go: no tether
 keep_shots
 
-request_close
-wait_exit 20
-[ "$EXIT_STATUS" = 0 ] || fail "closing the window ended with status $EXIT_STATUS"
+close_window
 echo "ok"

@@ -53,8 +53,6 @@ shoot faded
 set -- $(white_box "$WORK/faded.png")
 [ "$1" -lt 200 ] || fail "the fade did not cover the room ($1 white pixels)"
 
-request_close
-wait_exit 20
-[ "$EXIT_STATUS" = 0 ] || fail "closing the window ended with status $EXIT_STATUS"
+close_window
 grep -q '^error:' "$WORK/stderr.log" && fail "an error was reported"
 echo "ok"
