@@ -199,15 +199,6 @@ Entity* anchor_at(World& level_copy, Vector2 where) {
     return nullptr;
 }
 
-Player flying(const Player& p) {
-    Player c = p;
-    c.tethered = nullptr;
-    c.anchor_id.reset();
-    c.rest_time = 0.0f;
-    c.landing = false;
-    return c;
-}
-
 // Every timing on one anchor, the written one first, then the nearest ones.
 std::vector<Leg> timings_near(const Leg& leg) {
     std::vector<Leg> out{leg};
@@ -245,6 +236,16 @@ int try_leg(World& level_copy, const std::vector<Entity>& threats, const Player&
 }
 
 }  // namespace
+
+Player flying(const Player& p) {
+    Player c = p;
+    c.tethered = nullptr;
+    c.anchor_id.reset();
+    c.rest_time = 0.0f;
+    c.landing = false;
+    return c;
+}
+
 
 void Pilot::place(Vector2 p, Vector2 vel) {
     Player& player = play.world.player;

@@ -41,6 +41,10 @@ using Goal = std::function<bool(const Player&)>;
 Goal near_point(Vector2 p, float radius);
 Goal inside(Rectangle r);
 
+// The craft as it would be let go now: off its tether, neither resting nor
+// being set down.
+Player flying(const Player& p);
+
 // A copy of the craft flown through a copy of the level around it: the
 // craft's move, the zones and lines that change its gravity or speed, and
 // copies of what could hurt it (Overseer Beta's arms included, though what

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "beta_pilot.hpp"
+#include "reload_check.hpp"
 #include "draw/script_tables.hpp"
 #include "levelfile/level_file.hpp"
 #include "world/behaviours.hpp"
@@ -36,32 +37,13 @@ bool runs(const World& world, S script) {
 
 std::string label(S script) { return std::string(dialogue_script_name(script)); }
 
-// Whether a condition can hold in this phase: only the save flags are
-// tested; where the craft is, what is left in a room and who still stands
-// are up to the play.
-bool phase_allows(const Condition& c, const World& world) {
-    if (std::holds_alternative<SaveFlagCondition>(c)) return eval_condition(c, world);
-    if (const auto* n = std::get_if<NotCondition>(&c)) {
-        const Condition& inner = *n->inner;
-        return std::holds_alternative<SaveFlagCondition>(inner) ? !eval_condition(inner, world) : true;
-    }
-    if (const auto* a = std::get_if<AnyCondition>(&c))
-        return std::any_of(a->conditions.begin(), a->conditions.end(),
-                           [&](const Condition& x) { return phase_allows(x, world); });
-    return true;
-}
-
-bool phase_allows(const std::vector<Condition>& cs, const World& world) {
-    return std::all_of(cs.begin(), cs.end(), [&](const Condition& c) { return phase_allows(c, world); });
-}
-
 // The conversations on offer, by script.
 std::set<std::string> armed_talks(World& world) {
     std::set<std::string> out;
     for (const Entity& e : world.entities) {
         if (e.dead || kind_tag(e) != EntityKind::Tag::talk_zone) continue;
         const auto& z = kind_as<TalkZone>(e);
-        if (phase_allows(z.conditions, world)) out.insert(label(z.script));
+        if (flags_allow(z.conditions, world)) out.insert(label(z.script));
     }
     return out;
 }
@@ -73,7 +55,7 @@ std::set<std::string> armed_triggers(World& world) {
     for (const Entity& e : world.entities) {
         if (e.dead || kind_tag(e) != EntityKind::Tag::trigger) continue;
         const auto& t = kind_as<Trigger>(e);
-        if (!phase_allows(t.conditions, world)) continue;
+        if (!flags_allow(t.conditions, world)) continue;
         for (const Action& a : t.effects) {
             if (const auto* s = std::get_if<ScriptAction>(&a)) out.insert(label(s->script));
             if (const auto* f = std::get_if<SetSaveFlagAction>(&a))

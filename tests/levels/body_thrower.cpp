@@ -8,6 +8,7 @@
 #include "world/lookups.hpp"
 #include "world/motion.hpp"
 
+using beta_play::flying;
 using beta_play::Ghost;
 using beta_play::Pilot;
 using beta_play::threats;
@@ -166,15 +167,6 @@ World room_copy(const World& world, Rectangle room) {
     return copy;
 }
 
-Player flying_copy(const Player& p) {
-    Player c = p;
-    c.tethered = nullptr;
-    c.anchor_id.reset();
-    c.rest_time = 0.0f;
-    c.landing = false;
-    return c;
-}
-
 }  // namespace
 
 bool flies_into_red(World& level, const Entity& body) {
@@ -234,7 +226,7 @@ bool throw_bodies(Pilot& pilot, Rectangle room, const std::function<std::vector<
             Entity& body = *craft.tethered;
             std::vector<Entity> others = threats(world, craft.pos, 1500.0f);
             std::erase_if(others, [&](const Entity& e) { return e.id == body.id; });
-            Ghost ghost(level, flying_copy(craft), others);
+            Ghost ghost(level, flying(craft), others);
             ghost.tether_body(body);
             const bool lined_up = aimed_run(ghost, level, aim, 2 * hand_lag + 1) > 2 * hand_lag;
             if (lined_up || pilot.frame - held_since > 120) {
@@ -254,7 +246,7 @@ bool throw_bodies(Pilot& pilot, Rectangle room, const std::function<std::vector<
                 next_look = pilot.frame + 3;
                 const std::vector<Entity> near = threats(world, craft.pos, 1500.0f);
                 const int left = release_at - pilot.frame + hand_lag;
-                spoilt = !try_swing(level, near, flying_copy(craft), *craft.tethered, 0, left, 45).has_value();
+                spoilt = !try_swing(level, near, flying(craft), *craft.tethered, 0, left, 45).has_value();
             }
             if (climbing) {
                 // At the top, moving level: let go and dive (a little early, for the hand).
@@ -277,7 +269,7 @@ bool throw_bodies(Pilot& pilot, Rectangle room, const std::function<std::vector<
             next_look = pilot.frame + 3;
             body_id = -1;
             const std::vector<Entity> near = threats(world, craft.pos, 1500.0f);
-            const Player free = flying_copy(craft);
+            const Player free = flying(craft);
             std::optional<int> soonest;
             Entity* chosen = nullptr;
             if (vec_length(craft.vel) > 0.6f * throwing_speed) {

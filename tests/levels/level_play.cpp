@@ -31,20 +31,23 @@ std::vector<std::string> shipped_level_names() {
     return names;
 }
 
-Rectangle shown_on_screen(const World& world) {
-    const Rectangle play_area{0.0f, 0.0f, 1500.0f, 1000.0f};
-    const Camera2D camera = world_camera_for(world.camera, world, play_area);
-    // The view may be turned: the rectangle holds all four corners.
+Rectangle mapped_bounds(Rectangle r, const std::function<Vector2(Vector2)>& map) {
     float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
-    for (Vector2 corner : {Vector2{0.0f, 0.0f}, Vector2{play_area.width, 0.0f}, Vector2{0.0f, play_area.height},
-                           Vector2{play_area.width, play_area.height}}) {
-        const Vector2 p = get_screen_to_world_2d(corner, camera);
+    for (Vector2 corner : {Vector2{r.x, r.y}, Vector2{r.x + r.width, r.y}, Vector2{r.x, r.y + r.height},
+                           Vector2{r.x + r.width, r.y + r.height}}) {
+        const Vector2 p = map(corner);
         left = std::min(left, p.x);
         top = std::min(top, p.y);
         right = std::max(right, p.x);
         bottom = std::max(bottom, p.y);
     }
     return {left, top, right - left, bottom - top};
+}
+
+Rectangle shown_on_screen(const World& world) {
+    const Rectangle play_area{0.0f, 0.0f, 1500.0f, 1000.0f};
+    const Camera2D camera = world_camera_for(world.camera, world, play_area);
+    return mapped_bounds(play_area, [&](Vector2 p) { return get_screen_to_world_2d(p, camera); });
 }
 
 Save story_save(std::string level, std::string spawn) {

@@ -21,6 +21,10 @@ std::filesystem::path shipped_levels_dir();
 // Every level file under levels/, as the game names them ("tutorial/1-box.zon"), sorted.
 std::vector<std::string> shipped_level_names();
 
+// The upright rectangle that holds the four corners of `r` taken through
+// `map`: a camera may turn the view, so the corners need not stay corners.
+Rectangle mapped_bounds(Rectangle r, const std::function<Vector2(Vector2)>& map);
+
 // The world rectangle the screen shows through the World's camera, in a
 // 1500 by 1000 play area: the camera's view rectangle fills 5/6 of it, so
 // the screen shows a margin around the view.

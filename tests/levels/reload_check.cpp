@@ -12,24 +12,6 @@
 
 namespace {
 
-// Only the flag tests of a condition; where the craft is and what is left in
-// the level are the player's business.
-bool flags_allow(const Condition& c, const World& world) {
-    if (std::holds_alternative<SaveFlagCondition>(c)) return eval_condition(c, world);
-    if (const auto* n = std::get_if<NotCondition>(&c)) {
-        const Condition& inner = *n->inner;
-        return std::holds_alternative<SaveFlagCondition>(inner) ? !eval_condition(inner, world) : true;
-    }
-    if (const auto* a = std::get_if<AnyCondition>(&c))
-        return std::any_of(a->conditions.begin(), a->conditions.end(),
-                           [&](const Condition& x) { return flags_allow(x, world); });
-    return true;
-}
-
-bool flags_allow(const std::vector<Condition>& cs, const World& world) {
-    return std::all_of(cs.begin(), cs.end(), [&](const Condition& c) { return flags_allow(c, world); });
-}
-
 // A place around a point: a goal to collect, an entity to knock out.
 Rectangle around(Vector2 p) { return rect_from_center(p, {120.0f, 120.0f}); }
 
@@ -104,6 +86,23 @@ bool is_story_level(const std::string& level) {
 }
 
 }  // namespace
+
+bool flags_allow(const Condition& c, const World& world) {
+    if (std::holds_alternative<SaveFlagCondition>(c)) return eval_condition(c, world);
+    if (const auto* n = std::get_if<NotCondition>(&c)) {
+        const Condition& inner = *n->inner;
+        return std::holds_alternative<SaveFlagCondition>(inner) ? !eval_condition(inner, world) : true;
+    }
+    if (const auto* a = std::get_if<AnyCondition>(&c))
+        return std::any_of(a->conditions.begin(), a->conditions.end(),
+                           [&](const Condition& x) { return flags_allow(x, world); });
+    return true;
+}
+
+bool flags_allow(const std::vector<Condition>& cs, const World& world) {
+    return std::all_of(cs.begin(), cs.end(), [&](const Condition& c) { return flags_allow(c, world); });
+}
+
 
 std::vector<StoryHook> armed_hooks(const World& world) {
     std::vector<StoryHook> hooks;

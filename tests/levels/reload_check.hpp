@@ -9,6 +9,12 @@
 
 #include "level_play.hpp"
 
+// Whether the save flags let a condition hold: only its flag tests (plain,
+// negated or among alternatives) are asked; where the craft is and what is
+// left in the level are up to the play.
+bool flags_allow(const Condition& c, const World& world);
+bool flags_allow(const std::vector<Condition>& cs, const World& world);
+
 // Something the World can still set off: a talk zone whose flags hold, or a
 // trigger whose flags hold and which waits for the craft to get somewhere,
 // for an entity to be brought somewhere or to go, or for goals or enemies to

@@ -15,6 +15,7 @@
 #include "draw/dialogue_overlay.hpp"
 #include "draw/game_scene.hpp"
 #include "draw/play_area.hpp"
+#include "level_play.hpp"
 #include "simulation_plans.hpp"
 #include "steady_search.hpp"
 #include "world/behaviours.hpp"
@@ -158,17 +159,7 @@ const Rectangle play_area_1500 = play_area_for({1500, 1000});
 
 // The box on screen of a world rectangle seen through a camera.
 Rectangle on_screen(Rectangle r, const Camera2D& camera) {
-    const Vector2 corners[] = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x, r.y + r.height},
-                               {r.x + r.width, r.y + r.height}};
-    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-    for (const Vector2 c : corners) {
-        const Vector2 s = get_world_to_screen_2d(c, camera);
-        x0 = std::min(x0, s.x);
-        y0 = std::min(y0, s.y);
-        x1 = std::max(x1, s.x);
-        y1 = std::max(y1, s.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
+    return mapped_bounds(r, [&](Vector2 p) { return get_world_to_screen_2d(p, camera); });
 }
 
 // Whether a convex polygon and a rectangle share any point (separating axes).
