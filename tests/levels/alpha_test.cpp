@@ -283,6 +283,21 @@ TEST(AlphaStory, TheLaunchRailCarriesZurOutToBeta) {
     EXPECT_EQ(play.world.save.spawn, "entry");
 }
 
+// The spaceport is wider than the widest view: the camera is held toward the
+// east wall, so the launch floor and the outer lock in that wall are on
+// screen together.
+TEST(AlphaStory, TheOuterLockIsInSightFromTheLaunchFloor) {
+    LevelPlay play(alpha_phase_save(AlphaPhase::returned));
+    ASSERT_EQ(play.world.save.spawn, "spaceport");
+    const Rectangle shown = shown_on_screen(play.world);
+    EXPECT_TRUE(point_in_rect(shown, play.player().pos));
+    const Entity* lock = play.named("outer lock");
+    ASSERT_NE(lock, nullptr);
+    const Wall& wall = kind_as<Wall>(*lock);
+    EXPECT_TRUE(point_in_rect(shown, wall.a) && point_in_rect(shown, wall.b))
+        << "the screen ends at x " << shown.x + shown.width;
+}
+
 TEST(AlphaStory, TheReturnHallCanBeCleared) {
     LevelPlay play(alpha_phase_save(AlphaPhase::returned));
     // Back through Rubid's bay into the hall's east door.

@@ -27,7 +27,7 @@ namespace {
 
 const Rectangle dock{5550, -1000, 1500, 1000};
 // The dock's camera holds the whole dock, with its way on, in sight.
-const Rectangle dock_view{5830, -970, 940, 940};
+const Rectangle dock_view{4900, -1500, 2000, 2000};
 const Rectangle chamber{-7700, 2900, 2500, 1600};
 const Rectangle bottom_hall{-7400, 4500, 1900, 900};
 
@@ -129,6 +129,11 @@ TEST(BetaArrival, TheEscapeEndsRestingAtTheDockWithGraceToTalkTo) {
     EXPECT_TRUE(point_in_rect(dock, pilot.pos()));
     ASSERT_TRUE(world.camera.room.has_value());
     EXPECT_EQ(*world.camera.room, dock_view);
+    // The gate out to the west is in sight, and past it the concourse with the
+    // shaft's mouth in its floor.
+    const Rectangle shown = shown_on_screen(world);
+    for (Vector2 p : {Vector2{5550, -350}, Vector2{5300, -350}, Vector2{4900, 0}, pilot.pos()})
+        EXPECT_TRUE(point_in_rect(shown, p)) << "(" << p.x << ", " << p.y << ") off screen";
     EXPECT_TRUE(has_live(world, "Grace"));
     EXPECT_TRUE(has_live(world, "turnstile"));
 
@@ -310,11 +315,40 @@ TEST(BetaQuests, GracesWrenchLiesUnderTheFanDownTheShaft) {
     EXPECT_TRUE(play.world.save.grace_quest_done);
     EXPECT_FALSE(has_live(play.world, "turnstile wrench"));
     EXPECT_EQ(pilot.health(), play.world.save.max_health);
+    // Taking it is seen: the camera closes in on the craft for a moment, then
+    // opens out to the fan room again.
+    const float room_zoom = play.world.camera.zoom_from;
+    EXPECT_FLOAT_EQ(play.world.camera.zoom_to, 1.5f);
+    play.steps(40);
+    EXPECT_FLOAT_EQ(play.world.camera.zoom_to, room_zoom);
 
     // Back with the wrench, Grace has her thanks ready; the wrench stays found.
     LevelPlay again(save_with({F::grace, F::grace_quest_done}));
     EXPECT_FALSE(has_live(again.world, "turnstile wrench"));
     EXPECT_TRUE(armed_talks(again.world).count("grace_end"));
+}
+
+// The shaft past the dock gate is where a new player first falls: whatever
+// the drop, nothing hurts the craft inside the shaft itself; only the fan room
+// at its foot bites.
+TEST(BetaQuests, TheShaftHurtsNothingThatFallsIn) {
+    int falls = 0;
+    for (float x : {4800.0f, 4850.0f, 4900.0f, 4950.0f, 5000.0f}) {
+        for (float vx : {-150.0f, -60.0f, 0.0f, 60.0f, 150.0f}) {
+            SCOPED_TRACE(testing::Message() << "dropped at " << x << " moving " << vx);
+            LevelPlay play(save_with({F::grace}));
+            Pilot pilot(play);
+            pilot.place({x, -150}, {vx, 0});
+            for (int i = 0; i < 900; ++i) {
+                play.step();
+                if (pilot.pos().y > 1500.0f - PLAYER_RADIUS) break;  // at the fan room's mouth
+                ASSERT_EQ(pilot.health(), play.world.save.max_health)
+                    << "hit at (" << pilot.pos().x << ", " << pilot.pos().y << ")";
+            }
+            ++falls;
+        }
+    }
+    EXPECT_EQ(falls, 25);
 }
 
 TEST(BetaQuests, GensCargoIsCollectedAroundTheDrone) {
@@ -331,12 +365,13 @@ TEST(BetaQuests, GensCargoIsCollectedAroundTheDrone) {
                             {cargo({1600, -250}), Vector2{2450, -650}, 0, 39, 82},
                             via({1552, -361}, {2450, -650}, 120, 80),
                             {cargo({1550, -1380}), Vector2{2450, -650}, 2, 78, 71},
-                            via({463, -262}, {1350, -450}, 99, 80),
-                            {cargo({-1000, -250}), Vector2{1350, -450}, 0, 104, 97},
-                            {cargo({-950, -1380}), Vector2{-750, -450}, 0, 24, 42},
-                            {cargo({300, -250}), Vector2{-850, -1250}, 0, 21, 68},
-                            via({476, -611}, {1350, -450}, 3, 30),
-                            {cargo({300, -1430}), Vector2{1350, -450}, 0, 24, 85},
+                            via({1575, -495}, {2450, -650}, 61, 90),  // down the east side, under the drone
+                            via({-263, -140}, {1350, -450}, 100, 97),
+                            {cargo({-1000, -250}), Vector2{-750, -450}, 0, 29, 85},
+                            {cargo({-950, -1380}), Vector2{-750, -450}, 0, 82, 42},
+                            {cargo({300, -250}), Vector2{-750, -450}, 35, 24, 68},
+                            via({493, -585}, {1350, -450}, 2, 30),
+                            {cargo({300, -1430}), Vector2{1350, -450}, 0, 57, 85},
                         });
     play.steps(2);
     EXPECT_EQ(live_coins(play.world, hangar), 0u);

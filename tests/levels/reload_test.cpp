@@ -6,6 +6,7 @@
 //   TETHRANE_RELOAD_ALL=1 build/test/tests/test_levels --gtest_filter='ReloadEverywhere.*'
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "beta_pilot.hpp"
@@ -100,8 +101,9 @@ TEST(ReloadEverywhere, EverySaveTheStoryWritesLeavesAWayOn) {
 
 // The farewell's hall is loaded only by the farewell itself, whose script
 // goes on to Gamma; a save there (the game quit while it played, say) found
-// a closed hall with nothing left to set off. The hatch is open, and the
-// craft's first hop drops it through for Gamma.
+// a closed hall with nothing left to set off. The craft stands on the shut
+// launch hatch, not in mid-air over an open one, and its first hop opens the
+// hatch and drops it through for Gamma.
 TEST(ReloadEverywhere, TheFarewellHallLaunchesZurForGamma) {
     Save save = beta_play::save_with({SaveFlag::grace, SaveFlag::grace_quest_done, SaveFlag::grace_end,
                                       SaveFlag::neon, SaveFlag::cobalt, SaveFlag::lith, SaveFlag::gen,
@@ -116,7 +118,15 @@ TEST(ReloadEverywhere, TheFarewellHallLaunchesZurForGamma) {
     LevelPlay play(save);
     play.steps(30);
     EXPECT_FALSE(play.world.script.has_value());
-    EXPECT_GT(play.player().rest_time, 0.0f) << "at rest over the hatch until the player moves";
+    EXPECT_GT(play.player().rest_time, 0.0f) << "at rest until the player moves";
+    const Entity* hatch = play.named("bottom hatch");
+    ASSERT_NE(hatch, nullptr);
+    ASSERT_FALSE(hatch->dead) << "the hatch under the resting craft is shut";
+    const Wall& floor = kind_as<Wall>(*hatch);
+    const Vector2 craft = play.player().pos;
+    EXPECT_LT(std::min(floor.a.x, floor.b.x), craft.x);
+    EXPECT_GT(std::max(floor.a.x, floor.b.x), craft.x);
+    EXPECT_NEAR(floor.a.y - craft.y, PLAYER_RADIUS, 10.0f) << "the craft stands on it";
     play.keys.jump = true;
     for (int i = 0; i < 120 && play.world.save.level == "beta.zon"; ++i) play.step();
     EXPECT_EQ(play.world.save.level, "gamma.zon");
