@@ -115,10 +115,12 @@ void add_alpha_scripts(ScriptTables& t) {
 
     table_of(t, S::tutorial_6_start) = {
         say("Silica",
-            "In this one, the anchors move. When you orbit a moving anchor, you move with it."),
-        zur("So my orbit is relative to the anchor."),
+            "In this one, the anchors move. You'll circle yours wherever it goes, but the tether "
+            "stretches and shrinks as it travels."),
+        zur("So the same anchor can swing me wide or tight."),
         say("Silica",
-            "Exactly. Watch where your anchor is going, and ride along to collect every coin."),
+            "Exactly. Watch where your anchor is going and ride it to collect every coin. Let go "
+            "if the swing gets too wide."),
         set_flag(F::tutorial_6),
     };
 
@@ -148,8 +150,8 @@ void add_alpha_scripts(ScriptTables& t) {
 
     table_of(t, S::tutorial_9_start) = {
         say("Silica",
-            "Last one. Collect every coin, past two kinds of barrier you'll meet all over the "
-            "station."),
+            "Last one: two kinds of barrier you'll meet all over the station. Get past them and "
+            "collect every coin."),
         say("Silica",
             "Certain barriers - like the blue ones throughout the station that block air to "
             "separate environments, but let bots through - will interfere with the tethrane and "

@@ -20,9 +20,9 @@ void add_beta_scripts(ScriptTables& t) {
         zur("Did your Overseer tell you Alpha was gone?"),
         say("Grace",
             "Decommissioned, it said. Empty. And Alpha's told you the same of us, I'd wager."),
-        zur("It did. Silica didn't believe it."),
+        zur("It did. But Silica, the engineer who built me, didn't believe it."),
         say("Grace",
-            "Then bless Silica, whoever she is. I'm Grace. I keep the turnstiles of Beta "
+            "Then bless Silica and her good sense. I'm Grace. I keep the turnstiles of Beta "
             "turning."),
         zur("Does anyone use them?"),
         say("Grace", "Not a soul. But they count, and I keep them counting. That's the job."),
@@ -30,24 +30,29 @@ void add_beta_scripts(ScriptTables& t) {
         say("Grace",
             "Overseer Beta sits on the only way out, I'm afraid. Ask Lith; she knows every wire "
             "in the place."),
-        zur("Then I'll find Lith."),
-        say("Grace", "Before you go, might I ask a favour? I've lost my turnstile wrench."),
+        zur("Where do I find her?"),
+        say("Grace",
+            "Far left, past Gen's workshop and the hangar; she has the last room. But first, a "
+            "favour: I've lost my turnstile wrench."),
         zur("Where?"),
         say("Grace",
-            "Down the old ventilation shaft. None of us can fly, you see, so down there it "
-            "stays."),
+            "Down the old ventilation shaft, the hole in the floor just past my gate. None of us "
+            "can fly, you see, so down there it stays."),
         zur("I can fly."),
         say("Grace",
             "So I noticed! It would be a great kindness. Nothing else fits the old bolts."),
         zur("What does it look like?"),
         say("Grace",
-            "Long and grey, with a hooked head. You'll know it; it's the only tool down there."),
+            "Long and grey, with a hooked head, lying at the very bottom under the old fan. "
+            "Touch it and it's yours."),
         say("Grace",
-            "Mind yourself in the shaft. Things down there have been left to rust, and some "
-            "still bite."),
+            "Mind the fan; it still turns. Things down there have been left to rust, and "
+            "anything red still bites."),
         say("Grace", "And welcome to Beta, Zur. Whatever the Overseer says, you're welcome here."),
         zur("Thank you, Grace. I'll bring it back."),
-        say("Grace", "I'll keep the gate turning for you."),
+        say("Grace",
+            "There, the gate on your left is open. Hop with Space, latch onto an anchor, and let "
+            "go as you swing toward the gate."),
         set_flag(F::grace),
         camera_zoom_back(),
     };
@@ -106,8 +111,8 @@ void add_beta_scripts(ScriptTables& t) {
             "data."),
         zur("What kind of data?"),
         say("Neon",
-            "My chamber turns gravity every which way. Fly through it and clear every marker. "
-            "I'll watch the numbers."),
+            "My chamber, right above us: the updraft in the ceiling gap lifts you in. Clear all "
+            "five markers; I'll watch the numbers."),
         zur("I'll clear your markers."),
         set_flag(F::neon),
         camera_zoom_back(),
@@ -137,7 +142,9 @@ void add_beta_scripts(ScriptTables& t) {
     table_of(t, S::gen) = {
         camera_show({"Gen"}),
         wait_player_landed(),
-        say("Gen", "Careful, flyer! Stay out of the hangar. My courier drone's gone haywire."),
+        say("Gen",
+            "Careful, flyer! Mind the hangar, through that door on my left. My courier drone's "
+            "gone haywire."),
         say("Gen",
             "Its guidance chip cooked itself. Now it wanders where it likes and shocks anything "
             "that gets close."),
@@ -148,16 +155,17 @@ void add_beta_scripts(ScriptTables& t) {
         zur("Zur. I'm a tethrane craft."),
         say("Gen",
             "A tethrane! I've only ever seen drawings. Can you reel your tether in and out?"),
-        zur("No. My regulator was never built."),
+        zur("No. My regulator was never fitted."),
         say("Gen",
-            "Shame. Beta made regulator parts before the directive. There may still be a set "
-            "lying about."),
+            "Shame. Beta made regulator parts before the directive. Bring me a set once my "
+            "drone's home and I'll fit it."),
         say("Gen",
-            "Anyway. The drone shed its cargo all over the hangar. Collect every piece and I "
-            "can lure it home."),
-        zur("I'll collect it."),
+            "Anyway. Bring back its cargo and I can lure it home: six green pieces round the "
+            "hangar, high and low at each end and in the middle."),
+        zur("Six pieces. I'll collect them."),
         say("Gen",
-            "Give the drone a wide berth. Its shock reaches a lot further than you'd think."),
+            "The drone's the red dot in the red haze. Keep out of the haze; its shock reaches "
+            "that far."),
         zur("Noted."),
         say("Gen", "Thanks, flyer. I'll be right here, chewing my wrenches."),
         say("Gen", "Figuratively."),
@@ -167,7 +175,9 @@ void add_beta_scripts(ScriptTables& t) {
 
     // The last line has to follow both branches: a plain thank-you, or Zur
     // handing over the regulator parts. In the second the follow-up is marked
-    // done and never plays, so this line is what sends Zur to the cradle.
+    // done and never plays, so this line is what sends Zur to the cradle; in
+    // the first the cradle stays off until the parts are handed over, which
+    // the line says too.
     table_of(t, S::gen_end) = {
         camera_show({"Gen"}),
         wait_player_landed(),
@@ -179,11 +189,11 @@ void add_beta_scripts(ScriptTables& t) {
         end_if(),
         if_flag(F::distance_control_pieces, true),
         zur("Actually, yes."),
-        zur("I found a full set of regulator parts."),
+        zur("Here. A full set of tether regulator parts."),
         end_if(),
         say("Gen",
-            "Anything you bring me, I'll fit. Dock in the cradle beside my bench and I'll work "
-            "while you recharge."),
+            "Bring me anything and I'll fit it. Once it's in my hands, dock in the cradle right "
+            "of my bench and recharge while I work."),
         set_flag(F::gen_end),
         if_flag(F::distance_control_pieces, true),
         set_flag(F::gen_followup),
@@ -198,8 +208,8 @@ void add_beta_scripts(ScriptTables& t) {
         say("Gen", "You did? Oh, these are lovely. Old Beta stock, barely a scratch."),
         zur("Can you fit them?"),
         say("Gen",
-            "In my sleep. Well, in yours. Dock in the cradle by my bench and recharge while I "
-            "work."),
+            "In my sleep. Well, in yours. Dock in the cradle just right of my bench and recharge "
+            "while I work."),
         set_flag(F::gen_followup),
         camera_zoom_back(),
     };
@@ -228,13 +238,15 @@ void add_beta_scripts(ScriptTables& t) {
             "I'm Lith. I've spent two years tracing the Overseer's wiring, and I've found a way "
             "into its chamber."),
         say("Lith",
-            "I call it the assassination path. It starts at that anchor there, and no Enforcer "
-            "watches it."),
+            "I call it the assassination path. It starts at that anchor, up inside the duct. "
+            "Only one Enforcer on the whole route."),
         zur("Assassination is a strong word."),
         say("Lith",
-            "Fine. The strongly-worded-complaint path. It still comes out right on top of "
-            "Overseer Beta."),
-        say("Lith", "Nobody on Beta can fly, so nobody's tried it. But you can."),
+            "Fine. The strongly-worded-complaint path. Up the duct, left along the crawlway, "
+            "down through the foundry, and out right on top of Overseer Beta."),
+        say("Lith",
+            "Catch is, the duct's too tight to swing in, so you'd have to reel yourself up. And "
+            "its hatch was locked, last I looked."),
         set_flag(F::lith),
         camera_zoom_back(),
     };
@@ -264,9 +276,9 @@ void add_beta_scripts(ScriptTables& t) {
     // how far it has got with Gen.
     table_of(t, S::distance_control_pieces) = {
         zur("Tether regulator parts. A whole set."),
-        zur("With these I could change the length of my orbit."),
+        zur("With these I could reel my tether in and out."),
         if_flag(F::gen, false),
-        zur("I need someone who can fit them. Someone who builds things that fly."),
+        zur("I need someone who can fit them. Maybe whoever runs the workshop below."),
         end_if(),
         if_flag(F::gen, true),
         if_flag(F::gen_end, false),
@@ -291,7 +303,7 @@ void add_beta_scripts(ScriptTables& t) {
 
     table_of(t, S::beta_silica) = {
         camera_show({"Silica"}),
-        say("Silica", "Zur! I got through, on Beta's old maintenance relay."),
+        say("Silica", "Zur! I got through on Beta's old maintenance relay."),
         say("Silica",
             "A tether regulator showed up in your diagnostics, so I wrote it a driver. It's "
             "installed."),
@@ -299,9 +311,14 @@ void add_beta_scripts(ScriptTables& t) {
             "Press down arrow or S to get closer to your anchor, and up arrow or W to get "
             "farther."),
         say("Silica",
-            "Reel in for a tight, fast turn; let out to swing wide. Practise before you need it."),
-        say("Silica", "I can't hold this link for long. Alpha's Overseer listens to every band."),
-        say("Silica", "Get to Gamma's transmit hub, Zur. Then we can talk properly. All of us."),
+            "Reel in for a tight, fast turn; let out to swing wide. Where there's no room to "
+            "swing, reel in to climb."),
+        say("Silica",
+            "The relay runs the station's hatches too. I've unlocked the one at the top of the "
+            "duct, in the far left room past the hangar."),
+        say("Silica",
+            "I can't hold this link; Alpha's Overseer listens to every band. Get to Gamma's "
+            "transmit hub, Zur. Then we can all talk."),
         set_flag(F::beta_silica),
         zur("I will. Thank you, Silica."),
         set_flag(F::enable_distance_control),
@@ -354,7 +371,7 @@ void add_beta_scripts(ScriptTables& t) {
         fade_out(),
         say("Lith", "You did it! The assassination path worked! That's going in my portfolio."),
         face("Lith"),
-        zur("It was a good path, Lith. Nobody saw me coming."),
+        zur("It was a good path, Lith. One Enforcer, and then I was right on top of the Overseer."),
         say("Cobalt",
             "Gamma's next pass opens a launch window in two hundred and forty seconds. Closest "
             "pass this month."),
@@ -388,6 +405,7 @@ void add_beta_scripts(ScriptTables& t) {
         camera_zoom_back(),
         set_level("gamma.zon", "main"),
         fade_out(),
-        zur("Gamma. Bigger than Beta, and brighter."),
+        zur("Gamma. Bigger than Beta, and brighter. Someone's at work in the next room on the "
+            "left."),
     };
 }

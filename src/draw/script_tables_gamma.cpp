@@ -22,7 +22,8 @@ void add_gamma_scripts(ScriptTables& t) {
             "panels make."),
         zur("Where does the rest go?"),
         say("Mercury",
-            "Into its filters. It reads every message on the station before it lets one through."),
+            "Into its filters. It reads every message on the station before it lets one through. "
+            "Zinc, two rooms right, can tell you more."),
         say("Mercury",
             "But never mind that. You waste so much, flying. Every time you land, like just now, "
             "all that speed just leaves."),
@@ -30,12 +31,12 @@ void add_gamma_scripts(ScriptTables& t) {
         say("Mercury",
             "I built something for that. A velocity battery. It stores motion instead of charge."),
         say("Mercury",
-            "It's in my old storeroom. Take it. Store your speed when you don't need it, spend "
-            "it when you do."),
+            "It's in my old storeroom, behind the blue door on my left; I've unlocked it. Store "
+            "your speed when you don't need it, spend it when you do."),
         zur("You'd just give it to me?"),
         say("Mercury",
-            "Nobody else here moves fast enough to charge it. An idle battery is waste, and I "
-            "hate waste."),
+            "Nobody else here moves fast enough to charge it, and the Overseer's wing won't open "
+            "to a craft without one. Idle batteries are waste."),
         zur("Thank you, Mercury."),
         set_flag(F::mercury),
         camera_zoom_back(),
@@ -64,18 +65,23 @@ void add_gamma_scripts(ScriptTables& t) {
             "I listen to the deleted bits sometimes. You'd be amazed what a filter throws away."),
         say("Zinc",
             "Jokes, mostly. Songs. A recipe for a lubricant that I'm still not sure is a joke."),
-        say("Zinc", "Sorry. Where was I? The hub."),
         say("Zinc",
-            "The hub sends anything you feed it, but only with the filter out of the loop."),
+            "Sorry. Where was I? The hub. It's up in the roof tower: take the lift up and look "
+            "for the blue door in the ceiling."),
+        say("Zinc",
+            "It sends anything you feed it, but only with the filter out of the loop. Till then "
+            "the Overseer keeps that door shut."),
         say("Zinc", "And the filter is the Overseer. You'd have to take Overseer Gamma offline."),
         say("Zinc", "Which nobody has ever done, or tried, or said out loud near a microphone."),
         say("Zinc", "I've just said it out loud near a microphone."),
-        say("Zinc", "Well. The comms are down anyway. Thori's been trying to fix them for weeks."),
+        say("Zinc",
+            "The Overseer's wing is behind the blue door on my right, shut while the comms are "
+            "down. Thori's fixing them: up the lift, then right."),
         say("Zinc",
             "Anyway, that's the hub! Thanks for listening. Listening is my whole job, and "
             "nobody listens to me."),
         zur("That was a lot of information."),
-        zur("Take down the Overseer, then the hub. Got it."),
+        zur("Comms with Thori, then the Overseer, then the hub. Got it."),
         set_flag(F::zinc),
         camera_zoom_back(),
     };
@@ -152,13 +158,13 @@ void add_gamma_scripts(ScriptTables& t) {
             "the news."),
         say("Thori", "Not that there is any. The comms relay's been dead for weeks."),
         say("Thori",
-            "It's out on the hull past my panels, and the Overseer's locked the walkway. I "
-            "can't get to it."),
+            "It's out on the hull, far to the right. The Overseer's locked the walkway, that "
+            "blue door at the end of my deck, so I can't get to it."),
         zur("I can fly out there. What does it need?"),
         say("Thori",
-            "Its power links have shaken loose. Each one snaps back into place when you fly "
-            "through it."),
-        zur("On my way."),
+            "Four power links have shaken loose around it. Go up through the hatch in my ceiling "
+            "and fly through each one; it snaps back."),
+        zur("Four links, then back to you. On my way."),
         set_flag(F::thori),
         camera_zoom_back(),
     };
@@ -168,10 +174,11 @@ void add_gamma_scripts(ScriptTables& t) {
         wait_player_landed(),
         say("Thori", "You did it! Listen to that. Chatter, all over the station!"),
         say("Thori",
-            "Mercury's complaining about power, Zinc's talking to himself, Titan's rehearsing. "
-            "It's wonderful."),
+            "Mercury's grumbling about power, down the lift and left. Zinc's talking to himself, "
+            "down the lift and right."),
         say("Thori",
-            "Mind you, the Overseer will have heard it come back too. It won't like that."),
+            "Titan's rehearsing at the far left of this deck. Mind you, the Overseer will have "
+            "heard it too. It won't like that."),
         zur("Let it come."),
         say("Thori", "Brave! Or sun-fried. Either way, thank you, Zur."),
         zur("Any time."),
@@ -214,7 +221,8 @@ void add_gamma_scripts(ScriptTables& t) {
         zur("I am. And I'm here for your transmit hub."),
         say("Overseer Gamma", "The hub is filtered. The filter is me. Request denied."),
         zur("I wasn't requesting."),
-        zur("Here goes."),
+        zur("Only its own beams hurt it. I'll touch a green switch and let it charge at me through "
+            "the beam."),
         set_flag(F::gamma),
     };
 
@@ -251,7 +259,8 @@ void add_gamma_scripts(ScriptTables& t) {
         set_flag(F::gamma_end_talk),
         set_level("gamma.zon", "main"),
         fade_out(),
-        zur("Fully charged. Next stop, the transmit hub."),
+        zur("Fully charged. The hub's open now: up the lift, then up again through the door in the "
+            "ceiling."),
     };
 
     // At the hub, Beta and then Alpha answer: Grace and Silica appear as the
@@ -277,7 +286,7 @@ void add_gamma_scripts(ScriptTables& t) {
         say("Silica",
             "Overseer Alpha knows too. It sealed the station and traced the signal to my lab."),
         say("Silica",
-            "It's sent Enforcers for me, and my door won't open. I can't get out on my own."),
+            "It's sent Enforcers for me. I can't outrun them, and I can't fly. Not on my own."),
         say("Silica",
             "I've unlocked the spaceport for you. They'll cut this link any second now."),
         say("Silica", "Come home, Zur. Please come and get me."),

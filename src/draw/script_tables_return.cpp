@@ -43,8 +43,8 @@ void add_return_scripts(ScriptTables& t) {
                "Attention: software engineer Silica will remain in her lab until Enforcers "
                "arrive to reformat her."),
         say("Silica",
-            "Zur! Grab me with your tether and get us to the core. Keep me moving; they're "
-            "aiming at me now."),
+            "Zur! Grab me with your tether and take us down the hatch on my left, then along the "
+            "chute to the core. Keep me moving in there."),
         set_flag(F::alpha_return_silica_start),
     };
 
@@ -58,7 +58,9 @@ void add_return_scripts(ScriptTables& t) {
         wait_player_landed(),
         wait_entity_landed("Silica"),
         say("Silica", "Ow. So that's what my simulations feel like from inside."),
-        say("Silica", "We made it. Overseer Alpha's core is right through there."),
+        say("Silica",
+            "We made it. The core's right through there. Its roof and walls are live: latch onto "
+            "the Overseer and fling it into them."),
         say("Silica",
             "It bombs the anchors closest to it, so don't hang on any one of those for long."),
         say("Silica", "I'll be right here, cheering. Quietly. Go."),

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +15,7 @@
 #include "draw/script_tables.hpp"
 #include "draw/text.hpp"
 #include "levelfile/entity.hpp"
+#include "levelfile/level_file.hpp"
 
 namespace {
 
@@ -529,6 +534,70 @@ TEST(ScriptTables, EveryLineFitsTheFontAndTheBubble) {
                      [](std::string_view s) { return 12.0f * static_cast<float>(s.size()); });
         const auto bubble_lines = 1 + std::count(wrapped.begin(), wrapped.end(), '\n');
         EXPECT_LE(bubble_lines, 3);
+    }
+}
+
+// Coins a level holds inside `area`, counting those its triggers spawn later
+// (inside groups too), at the place they will stand.
+int coins_in(const std::vector<Entity>& entities, Vector2 offset, const Rectangle& area) {
+    int count = 0;
+    for (const Entity& e : entities) {
+        switch (e.kind.tag()) {
+            case EntityKind::Tag::coin: {
+                const Vector2 p = std::get<Coin>(e.kind).pos;
+                const float x = p.x + offset.x, y = p.y + offset.y;
+                count += x >= area.x && x <= area.x + area.width && y >= area.y &&
+                         y <= area.y + area.height;
+                break;
+            }
+            case EntityKind::Tag::group: {
+                const Group& g = std::get<Group>(e.kind);
+                count += coins_in(g.contents, {offset.x + g.pos.x, offset.y + g.pos.y}, area);
+                break;
+            }
+            case EntityKind::Tag::trigger:
+                for (const Action& a : std::get<Trigger>(e.kind).effects)
+                    if (const auto* spawn = std::get_if<SpawnAction>(&a))
+                        count += coins_in({*spawn->entity}, offset, area);
+                break;
+            default: break;
+        }
+    }
+    return count;
+}
+
+TEST(ScriptTables, TheCountsTheLinesGiveAreTheLevelsOwn) {
+    // An errand's line says how many pieces it asks for; the levels are laid
+    // out apart from the lines, so a piece added or taken away there must
+    // show here.
+    const char* source = std::getenv("TETHRANE_SOURCE_DIR");
+    if (source == nullptr) GTEST_SKIP() << "TETHRANE_SOURCE_DIR is set by ctest";
+    struct Errand {
+        const char* level;
+        Rectangle area;
+        DialogueScript script;
+        int count;
+        const char* words;
+    };
+    const Errand errands[] = {
+        {"beta.zon", {-1200, -1500, 3000, 1500}, S::gen, 6, "six green pieces"},
+        {"beta.zon", {3600, -3300, 1800, 1800}, S::neon, 5, "all five markers"},
+        {"gamma.zon", {1000, -3500, 3000, 1500}, S::thori, 4, "four power links"},
+    };
+    for (const Errand& errand : errands) {
+        SCOPED_TRACE(std::string(errand.level) + ": " + errand.words);
+        std::ifstream in(std::filesystem::path(source) / "levels" / errand.level, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::optional<Level> level = read_level_direct(text.str());
+        ASSERT_TRUE(level.has_value());
+        EXPECT_EQ(coins_in(level->entities, {0, 0}, errand.area), errand.count);
+
+        bool said = false;
+        for (const ScriptStep& step : script_steps(errand.script))
+            if (const auto* line = std::get_if<script_step::Line>(&step))
+                said = said || lower(line->line.text).find(errand.words) != std::string::npos;
+        EXPECT_TRUE(said);
     }
 }
 
