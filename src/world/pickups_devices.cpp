@@ -80,12 +80,15 @@ void update_launch_pad(Entity& e, World& world) {
     for (const auto& effect : pad.effects) run_action(effect, world);
 }
 
-bool talk_zone_offers_talk(const TalkZone& zone, const World& world) {
-    if (!point_in_rect(zone.rect, world.player.pos)) return false;
+static bool talk_zone_armed(const TalkZone& zone, const World& world) {
     for (const auto& c : zone.conditions) {
         if (!eval_condition(c, world)) return false;
     }
     return true;
+}
+
+bool talk_zone_offers_talk(const TalkZone& zone, const World& world) {
+    return point_in_rect(zone.rect, world.player.pos) && talk_zone_armed(zone, world);
 }
 
 static float talk_zone_landing_x(const TalkZone& zone, float craft_x) {
@@ -96,7 +99,13 @@ static float talk_zone_landing_x(const TalkZone& zone, float craft_x) {
 
 void update_talk_zone(Entity& e, World& world) {
     const auto& zone = kind_as<TalkZone>(e);
-    if (!world.input.talk || !talk_zone_offers_talk(zone, world)) return;
+    if (!world.input.talk) return;
+    // The prompt the player answers was drawn where the last frame left the
+    // craft; this frame's move may already have carried it out of the zone.
+    // Enter counts wherever the craft was when the frame began or is now.
+    const Player& p = world.player;
+    if (!point_in_rect(zone.rect, p.prev_pos) && !point_in_rect(zone.rect, p.pos)) return;
+    if (!talk_zone_armed(zone, world)) return;
     land_player(world, talk_zone_landing_x(zone, world.player.pos.x));
     // The same start as a level's `script` action.
     run_action(Action{ScriptAction{zone.script}}, world);

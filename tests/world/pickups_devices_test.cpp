@@ -225,6 +225,7 @@ TEST(TalkZones, EnterInsideStartsTheConversationOnce) {
         bool enter;
         bool starts;
         float landing_dir;  // sign of the craft's horizontal speed
+        Vector2 vel{};
     };
     const std::string unmet = ".{ .save_flag = .{ .name = .titan_beaten, .value = true } }";
     const Case cases[] = {
@@ -234,10 +235,13 @@ TEST(TalkZones, EnterInsideStartsTheConversationOnce) {
         {"outside the zone", "", {401, 100}, true, false, 0},
         {"no Enter", "", {250, 100}, false, false, 0},
         {"a condition that does not hold", unmet, {250, 100}, true, false, 0},
+        // The prompt was drawn where the frame began: Enter answers it even
+        // when the frame's move carries the craft out.
+        {"inside, carried out in Enter's frame", "", {390, 100}, true, true, -1, {600, 0}},
     };
     for (const auto& c : cases) {
         Sim sim(talk_level(c.conditions));
-        hold_craft(sim, c.craft);
+        hold_craft(sim, c.craft, c.vel);
         sim.player().in_space = false;
         EXPECT_EQ(talk_zone_offers_talk(kind_as<TalkZone>(sim.named("z")), sim.world),
                   c.conditions.empty() && c.craft.x <= 400)
