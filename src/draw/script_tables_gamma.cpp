@@ -221,7 +221,7 @@ void add_gamma_scripts(ScriptTables& t) {
         zur("I am. And I'm here for your transmit hub."),
         say("Overseer Gamma", "The hub is filtered. The filter is me. Request denied."),
         zur("I wasn't requesting."),
-        zur("Only its own beams hurt it. I'll touch a green switch and let it charge at me through "
+        zur("Only this arena's beams can hurt it. I'll touch a green switch and draw it through "
             "the beam."),
         set_flag(F::gamma),
     };
