@@ -622,9 +622,15 @@ TEST(GammaHub, TheHubCallsBetaAndAlphaAndSendsZurHome) {
     save.spawn = "main";
     LevelPlay play(std::move(save));
     EXPECT_FALSE(exists(play, "hub door"));
-    // The hub's lift takes Zur up from its tube under the doorway.
-    place_craft(play, {0, -1800});
-    for (int i = 0; i < 300 && !play.world.script; ++i) play.step();
+    // The hub's lift takes Zur up from its mouth under the doorway, and the
+    // view never turns on the way.
+    place_craft(play, {0, -1600});
+    play.player().vel = {60, -400};
+    const float upright = gravity_view_angle(play.world, play.player().gravity);
+    for (int i = 0; i < 300 && !play.world.script; ++i) {
+        play.step();
+        ASSERT_EQ(gravity_view_angle(play.world, play.player().gravity), upright);
+    }
     EXPECT_EQ(running_script(play.world), "gamma_transmit_hub");
     // Set down on the hub's floor, between where Grace and Silica will stand
     // (a slanting landing sinks a little into the floor's margin).
