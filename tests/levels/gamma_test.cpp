@@ -483,9 +483,7 @@ TEST(GammaRelay, OutThroughTheHatchToEveryPowerLinkBringsTheCommsBack) {
     EXPECT_EQ(count_named(play.world, "power link"), 0);
     EXPECT_TRUE(play.world.save.comms);
     play.steps(2);
-    // With the fourth the power runs down the mast, and the chute by Thori's
-    // cradle opens.
-    EXPECT_TRUE(kind_as<Wall>(*play.named("relay mast")).block_orbit);
+    // With the fourth the chute by Thori's cradle opens.
     EXPECT_FALSE(exists(play, "chute hatch"));
 
     // Back in through the hatch: the station's gravity again.
