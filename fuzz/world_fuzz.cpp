@@ -1,8 +1,7 @@
 // Fuzz target over the running World: any level text that reads must build a
 // World that can be stepped for a few seconds without a crash or a hang, and a
-// level that writes no nan or inf of its own (nor a number too large for a
-// float, which reads as inf) must never give the craft or an entity a
-// position that is not a number.
+// level none of whose numbers reads as nan or infinity must never give the
+// craft or an entity a position that is not a number.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +10,8 @@
 #include <string_view>
 
 #include "levelfile/level_file.hpp"
+#include "levelfile/notation.hpp"
+#include "levelfile/notation_number.hpp"
 #include "world/entity_queries.hpp"
 #include "world/input.hpp"
 #include "world/world.hpp"
@@ -28,6 +29,30 @@ bool positions_finite(const World& world) {
     return true;
 }
 
+// Whether any number of the text reads as nan or an infinity: as the reader
+// lowers the text and rounds each literal to a float, so that a literal too
+// large for one (1e39, 0x1p200, forty digits) counts like a written inf.
+// Every number of a level that reads is read, so none is counted that the
+// level does not hold.
+bool reads_non_finite_number(std::string_view text) {
+    ParseDiagnostics diagnostics;
+    const ValueTree tree = parse_notation(text, diagnostics);
+    for (std::uint32_t i = 0; i < tree.nodes.size(); ++i) {
+        const Value v(tree, i);
+        switch (v.form()) {
+            case ValueForm::inf:
+            case ValueForm::neg_inf:
+            case ValueForm::nan: return true;
+            case ValueForm::int_literal:
+            case ValueForm::float_literal:
+                if (!std::isfinite(number_literal_to_f32(v.number_text(), v.negative()))) return true;
+                break;
+            default: break;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -36,7 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t aim = data[0];
     const std::uint8_t hold = data[1];
     const std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
-    bool writes_non_numbers = text.find("nan") != std::string::npos || text.find("inf") != std::string::npos;
 
     WorldServices services;
     services.read_level = [&text](const std::string&) {
@@ -51,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     save.enable_velocity_storage = true;
     try {
         World world = start_world_from_save(save, false, services, 1);
-        writes_non_numbers = writes_non_numbers || !positions_finite(world);
+        // Reached only once the level has read, so the text lowers.
+        const bool writes_non_numbers = reads_non_finite_number(text) || !positions_finite(world);
         ScriptedPointer mouse;
         world.pointer = &mouse;
         for (int frame = 0; frame < 90 && !world.finished; ++frame) {

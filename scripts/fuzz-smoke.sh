@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang and runs each for a while (default 30
+# Builds the fuzz targets with clang and runs each for a while (default 45
 # seconds each, or the first argument): the level reader over fuzzed texts,
-# and the World stepped over fuzzed levels; then, briefly (10 seconds, or the
+# and the World stepped over fuzzed levels; then, briefly (15 seconds, or the
 # second argument), the level reader's direct pass against its full reader.
-# Every test run pays for these seconds; long fuzzing runs are made by hand
+# Each run starts from the target's seeds, among them inputs that once found
+# a fault, so every run tries them again. Long fuzzing runs are made by hand
 # with larger figures.
 # Fails on any crash, hang, sanitizer report or difference. Skipped, with a
 # message, when clang is not installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-30}
-direct_seconds=${2:-10}
+seconds=${1:-45}
+direct_seconds=${2:-15}
 cxx=$(command -v clang++-14 || command -v clang++ || true)
 cc=$(command -v clang-14 || command -v clang || true)
 if [ -z "$cxx" ] || [ -z "$cc" ]; then

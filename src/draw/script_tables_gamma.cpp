@@ -158,12 +158,12 @@ void add_gamma_scripts(ScriptTables& t) {
             "the news."),
         say("Thori", "Not that there is any. The comms relay's been dead for weeks."),
         say("Thori",
-            "It's out on the hull, far to the right. The Overseer's locked the walkway, that "
-            "blue door at the end of my deck, so I can't get to it."),
+            "It's out on the hull, far to the right. The Overseer's locked the walkway at the "
+            "end of my deck, so I can't get to it."),
         zur("I can fly out there. What does it need?"),
         say("Thori",
-            "Four power links have shaken loose around it. Go up through the hatch in my ceiling "
-            "and fly through each one; it snaps back."),
+            "Four power links have shaken loose; the relay shows a red lamp for each. Up through "
+            "the hatch in my ceiling, and fly through every link."),
         zur("Four links, then back to you. On my way."),
         set_flag(F::thori),
         camera_zoom_back(),
@@ -174,8 +174,8 @@ void add_gamma_scripts(ScriptTables& t) {
         wait_player_landed(),
         say("Thori", "You did it! Listen to that. Chatter, all over the station!"),
         say("Thori",
-            "Mercury's grumbling about power, down the lift and left. Zinc's talking to himself, "
-            "down the lift and right."),
+            "Mercury's grumbling about power: down the chute on my right, then far left. Zinc's "
+            "talking to himself at the chute's foot."),
         say("Thori",
             "Titan's rehearsing at the far left of this deck. Mind you, the Overseer will have "
             "heard it too. It won't like that."),

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -71,6 +72,18 @@ bool& bool_save_field(Save& save, SaveFlag flag);
 bool bool_save_field(const Save& save, SaveFlag flag);
 bool& bool_save_field(Save& save, std::uint8_t flag);
 bool bool_save_field(const Save& save, std::uint8_t flag);
+
+// The game speeds the pause menu can hold: a normal float above 0. Its
+// presses leave any other speed alone, so a save the game wrote never has
+// one; 0, a subnormal, infinity or NaN would stand the world still for good,
+// with no press that could bring it back.
+bool is_playable_speed(float speed);
+
+// Why a save that reads cannot be played, in a few words naming the field
+// ("cannot be played: speed is inf, ..."), or nothing for a save the game
+// can run. Only values that no save of the game's own ever holds are refused:
+// such a speed, and a max_health of 0, which ends every life at once.
+std::optional<std::string> why_save_cannot_be_played(const Save& save);
 
 // Whole seconds of a wall-clock reading in nanoseconds since the epoch,
 // truncated toward zero.

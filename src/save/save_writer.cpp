@@ -361,9 +361,10 @@ void note_save_write_failed(SaveWriteRetry& retry, const Save& save, const Error
     std::string reason = error_reason(error);
     if (reason == retry.reason) return;
     std::fprintf(stderr,
-                 "warning: could not write saves/%s: %s; progress is kept in memory and written again at the "
-                 "next save\n",
-                 save_file_name(save.playthrough_start).c_str(), reason.c_str());
+                 "warning: could not write saves/%s: %s; progress is kept in memory and the write is tried "
+                 "again in %d seconds\n",
+                 save_file_name(save.playthrough_start).c_str(), reason.c_str(),
+                 static_cast<int>(save_retry_wait.count()));
     retry.reason = std::move(reason);
 }
 
@@ -372,4 +373,11 @@ void note_save_written(SaveWriteRetry& retry, const Save& save) {
     std::fprintf(stderr, "note: wrote saves/%s again; all progress is saved\n",
                  save_file_name(save.playthrough_start).c_str());
     retry = SaveWriteRetry{};
+}
+
+void note_save_lost(const Save& save, const std::string& reason) {
+    std::fprintf(stderr,
+                 "warning: could not write saves/%s on leaving the game: %s; the progress made since the file "
+                 "was last written is lost\n",
+                 save_file_name(save.playthrough_start).c_str(), reason.c_str());
 }

@@ -90,3 +90,8 @@ void note_save_write_failed(SaveWriteRetry& retry, const Save& save, const Error
 // A write that got through: after failures, one line saying the progress is
 // on disk again.
 void note_save_written(SaveWriteRetry& retry, const Save& save);
+
+// The playthrough is left while its write still fails: one warning, whatever
+// was printed before, that the progress made since the file was last written
+// is lost.
+void note_save_lost(const Save& save, const std::string& reason);

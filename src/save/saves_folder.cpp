@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <system_error>
+#include <utility>
 
 #include "save/file_error.hpp"
 #include "save/save_reader.hpp"
@@ -63,6 +64,13 @@ void warn_skipped(const std::string& name, const std::string& reason) {
     std::fprintf(stderr, "warning: saves folder: skipped '%s': %s\n", shown.c_str(), reason.c_str());
 }
 
+// What the player can do something about, in words: the reader has already
+// shown where a broken text goes wrong.
+std::string why_not_read(const Error& error) {
+    if (error.name() == "InvalidNotation") return "its text is not a save (see the report above)";
+    return "could not be read: " + error_reason(error);
+}
+
 }  // namespace
 
 std::vector<Save> list_saves(const std::filesystem::path& exe_dir) {
@@ -90,11 +98,21 @@ std::vector<Save> list_saves(const std::filesystem::path& exe_dir) {
         }
         // Nor must a damaged save: the reader has reported what is wrong
         // with its text, and the file stays as it is for the player to see.
+        Save save;
         try {
-            saves.push_back(read_save_file(exe_dir, name));
+            save = read_save_file(exe_dir, name);
         } catch (const Error& error) {
-            warn_skipped(name, "not a readable save (" + std::string(error.name()) + ")");
+            warn_skipped(name, why_not_read(error));
+            continue;
         }
+        // A hand-edited value that would leave the player in a world that
+        // never moves, or that ends every life at once, is said here rather
+        // than found out in a dead game.
+        if (const std::optional<std::string> why = why_save_cannot_be_played(save)) {
+            warn_skipped(name, *why);
+            continue;
+        }
+        saves.push_back(std::move(save));
     }
     if (ec) throw file_error(ec);
 

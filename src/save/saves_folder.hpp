@@ -35,9 +35,10 @@ bool save_less_than(const Save& a, const Save& b);
 // Every save file in the saves folder that reads, smallest start time first
 // (stable for equal ones). A missing folder gives an empty list. One entry
 // must never lock the player out of the others: an entry that is not a
-// regular file named as a start time, or a save file that cannot be read or
-// parsed, is passed over with one warning line on standard error (after the
-// "parsing save" report of a broken text) and left as it is. A temporary left
+// regular file named as a start time, a save file that cannot be read or
+// parsed, or a save that reads but cannot be played (why_save_cannot_be_played)
+// is passed over with one warning line on standard error that says why (after
+// the "parsing save" report of a broken text) and left as it is. A temporary left
 // by an interrupted write is passed over without a word: the playthrough's
 // next write replaces it. Only a saves folder that cannot be listed throws.
 std::vector<Save> list_saves(const std::filesystem::path& exe_dir);

@@ -134,6 +134,7 @@ void game_main(std::span<const std::string> args) {
         draw_play_area_frame();
         platform::end_drawing();
     }
+    if (screen_tag(screen) == ScreenTag::game) leave_game_screen(screen_payload<ScreenTag::game>(screen).world);
 }
 
 int run_reporting_errors(const std::function<void()>& body) {

@@ -5,6 +5,7 @@
 #include "draw/game_scene.hpp"
 #include "draw/script_tables.hpp"
 #include "platform/platform.hpp"
+#include "save/file_error.hpp"
 #include "save/save_writer.hpp"
 #include "shell/input_snapshot.hpp"
 #include "shell/paths.hpp"
@@ -66,6 +67,26 @@ void write_save_if_dirty(World& world, const GameFrameIO& io) {
 
 }  // namespace
 
+void leave_game_screen(World& world, const GameFrameIO& io) {
+    if (!world.save_dirty || !world.save_write.failed_at) return;
+    Save due = world.save;
+    if (world.pause) due.speed = world.speed_before_pause;
+    // Mid-dialogue the save holds half a conversation's flags, which the game
+    // never writes: what was due before it is lost with it.
+    if (world.script) {
+        note_save_lost(due, world.save_write.reason);
+        return;
+    }
+    try {
+        write_save_with_history(io.exe_dir, due, world.dialogue_history, *io.save_disk);
+    } catch (const Error& error) {
+        note_save_lost(due, error_reason(error));
+        return;
+    }
+    note_save_written(world.save_write, due);
+    world.save_dirty = !floats_equal(due.speed, world.save.speed);
+}
+
 const PointerInput& window_pointer_input() {
     static const WindowPointer pointer;
     return pointer;
@@ -95,8 +116,15 @@ World start_game_world(Save save) {
 }
 
 bool game_screen_frame(World& world, const GameFrameIO& io) {
-    if (world.finished || world.back_to_bonus) return true;
-    if (world.pause) return pause_overlay(world, io.menus);
+    bool leave = world.finished || world.back_to_bonus;
+    if (!leave && world.pause) {
+        leave = pause_overlay(world, io.menus);
+        if (!leave) return false;
+    }
+    if (leave) {
+        leave_game_screen(world, io);
+        return true;
+    }
 
     // The entity list may have changed since the tether was last resolved.
     resolve_player_anchor(world);
@@ -110,6 +138,7 @@ bool game_screen_frame(World& world, const GameFrameIO& io) {
     }
     if (world.input.escape) {
         world.pause = PauseScreen::menu;
+        world.speed_before_pause = world.save.speed;
         // A script that allows skipping ends here; any other resumes after the pause.
         if (world.script && world.script->skippable) world.script.reset();
         return false;
@@ -119,7 +148,19 @@ bool game_screen_frame(World& world, const GameFrameIO& io) {
     return false;
 }
 
-bool game_screen_frame(World& world) {
+namespace {
+
+const GameFrameIO& window_io() {
     static const GameFrameIO io = window_game_frame_io(executable_dir());
-    return game_screen_frame(world, io);
+    return io;
+}
+
+}  // namespace
+
+bool game_screen_frame(World& world) {
+    return game_screen_frame(world, window_io());
+}
+
+void leave_game_screen(World& world) {
+    leave_game_screen(world, window_io());
 }

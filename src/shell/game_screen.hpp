@@ -44,3 +44,12 @@ World start_game_world(Save save);
 bool game_screen_frame(World& world, const GameFrameIO& io);
 // The same in the window, with the game's files beside the executable.
 bool game_screen_frame(World& world);
+
+// The game screen is being left: the player quit from the pause menu, the
+// story or a bonus level ended, or the window is closing. A write that failed
+// and waits for its retry is tried once more, without the pause menu's own
+// change, which quitting drops; if it fails again one warning says what is
+// lost. Nothing else is written: a save marked only by the pause menu stays
+// as it is on disk. The frame calls it on every way out; game main on closing.
+void leave_game_screen(World& world, const GameFrameIO& io);
+void leave_game_screen(World& world);

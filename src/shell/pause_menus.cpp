@@ -1,6 +1,5 @@
 #include "shell/pause_menus.hpp"
 
-#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -46,9 +45,9 @@ std::string speed_label(std::string_view prefix, float speed) {
 
 // Enough presses would take the speed to 0 or to infinity, from where no
 // press brings it back and the game stands still for good; such a press
-// leaves the speed as it is.
+// leaves the speed as it is. The load screen holds saves to the same rule.
 void change_speed(World& world, float changed) {
-    if (std::isnormal(changed) && changed > 0.0f) world.save.speed = changed;
+    if (is_playable_speed(changed)) world.save.speed = changed;
     world.save_dirty = true;
 }
 

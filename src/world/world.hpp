@@ -100,6 +100,10 @@ struct World {
     bool save_dirty = false;
     // How the writes of the save are going: a failed one waits, then is tried again.
     SaveWriteRetry save_write;
+    // The game speed as play left it when the pause menu opened: a failed
+    // write tried once more as the player quits from the pause holds the
+    // progress of play, not the pause menu's own change, which quitting drops.
+    float speed_before_pause = 1.0f;
     const PointerInput* pointer = &idle_pointer_input();
     WorldServices services;
     // The wall searches' broad phase, laid out for each entity pass.

@@ -5,10 +5,7 @@
 // leave the sealed room.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "fights.hpp"
@@ -29,9 +26,9 @@ TEST(Fights, ACraftLeftAloneIsUnhurtForThreeSecondsAfterTheWords) {
 }
 
 // A few trials of each, on fixed seeds; the full hundred are run by hand
-// (Fights.DISABLED_Figures below), and every fight wins well over the 30
-// in 100 asked of it there. The slowest fight to play, Overseer Gamma's,
-// gets the fewest trials here.
+// (play_tools fight-figures, bench/level_figures.cpp), and every fight wins
+// well over the 30 in 100 asked of it there. The slowest fight to play,
+// Overseer Gamma's, gets the fewest trials here.
 TEST(Fights, EachIsWonWithAPersonsHands) {
     struct Case {
         Fight fight;
@@ -93,30 +90,5 @@ TEST(Fights, NothingFlungAtADoorLeavesTheFight) {
                 break;
             }
         }
-    }
-}
-
-// Not a test: the figures, run by hand on the Release build as
-//   TETHRANE_FIGHT_TRIALS=100 build/release/tests/test_levels
-//       --gtest_also_run_disabled_tests --gtest_filter='Fights.DISABLED_Figures'
-// (TETHRANE_FIGHT="Overseer Beta" for one fight). For each fight: the fewest
-// frames an idle craft stays unhurt after the dialogue over five seeds (up
-// to 900), and the share of trials won frame-exact (up to ten) and with a
-// person's hands.
-TEST(Fights, DISABLED_Figures) {
-    const char* trials_text = std::getenv("TETHRANE_FIGHT_TRIALS");
-    const int trials = trials_text ? std::atoi(trials_text) : 100;
-    const char* only = std::getenv("TETHRANE_FIGHT");
-    for (Fight fight : all_fights) {
-        if (only && fight_name(fight) != only) continue;
-        const auto t0 = std::chrono::steady_clock::now();
-        int least_idle = 900;
-        for (int seed = 1; seed <= 5; ++seed) least_idle = std::min(least_idle, idle_frames_unhurt(fight, seed, 900));
-        const float exact = fight_win_rate(fight, std::min(trials, 10), std::nullopt);
-        const float human = fight_win_rate(fight, trials, HandNoise{});
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        std::printf("%-26s idle %4d frames  exact %3.0f%%  hands %3.0f%% of %d  (%.0f s)\n", name_of(fight).c_str(),
-                    least_idle, 100.0f * exact, 100.0f * human, trials, s);
-        std::fflush(stdout);
     }
 }

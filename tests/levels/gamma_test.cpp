@@ -4,13 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 
 #include "gamma_play.hpp"
+#include "scripted_run.hpp"
+#include "steady_search.hpp"
+#include "draw/game_scene.hpp"
 #include "draw/script_tables.hpp"
 #include "levelfile/level_file.hpp"
-#include "world/motion.hpp"
+#include "world/camera_state.hpp"
+#include "world/geometry.hpp"
 #include "world/player.hpp"
 
 namespace {
@@ -48,7 +54,12 @@ TEST(GammaArrival, BetasLastSceneLeavesZurAtTheHatchWithTheStationShut) {
     EXPECT_FALSE(p.in_space);
     EXPECT_EQ(p.gravity, (Gravity{Vector2{0, 300}}));
     ASSERT_TRUE(play.world.camera.room.has_value());
-    EXPECT_EQ(*play.world.camera.room, (Rectangle{-470, -970, 940, 940}));
+    // The hall's view shows its three ways on, Mercury through the left one.
+    const Rectangle view = *play.world.camera.room;
+    EXPECT_EQ(view, (Rectangle{-885, -1100, 1200, 1200}));
+    const Rectangle shown = shown_on_screen(play.world);
+    EXPECT_TRUE(point_in_rect(shown, *entity_position(*play.named("Mercury"))));
+    EXPECT_GT(shown.x + shown.width, 750.0f) << "the way to Zinc";
 
     for (const char* name : {"Mercury", "Zinc", "Titan", "Thori", "velocity battery", "transmit hub",
                              "storeroom door", "gamma gate", "post door", "hub door"}) {
@@ -100,7 +111,8 @@ TEST(GammaStory, EachPhaseArmsExactlyItsTalksAndTriggers) {
         {{F::mercury, F::enable_velocity_storage, F::zinc, F::titan},
          toss({"talk titan_name", "talk thori"}), with(shut, {}, {"storeroom door", "velocity battery"})},
         {{F::mercury, F::enable_velocity_storage, F::zinc, F::titan, F::thori},
-         toss({"talk titan_name", "relay fixed"}),
+         toss({"talk titan_name", "relay fixed", "relay lamp 1 lit", "relay lamp 2 lit", "relay lamp 3 lit",
+               "relay lamp 4 lit"}),
          with(shut, {"power link"}, {"storeroom door", "velocity battery"})},
         {{F::mercury, F::enable_velocity_storage, F::zinc, F::titan, F::thori, F::comms},
          toss({"talk titan_name", "talk thori_after_comms", "post first"}),
@@ -212,6 +224,27 @@ TEST(GammaTalks, EachConversationPlaysWithItsCastAndRaisesItsFlag) {
         play.step();
         EXPECT_NE(running_script(play.world), c.script);
     }
+}
+
+// Mercury's storeroom door opens after his talk once the view has zoomed
+// back out from him, in sight of the craft standing by him.
+TEST(GammaTalks, TheStoreroomOpensInSightOnceMercurysTalkIsOver) {
+    LevelPlay play(gamma_save({}));
+    std::vector<std::string> missing;
+    ASSERT_EQ(talk_at(play, at_mercury, missing), "mercury");
+    ASSERT_TRUE(flag(play, F::mercury));
+    EXPECT_TRUE(exists(play, "storeroom door"));
+    int frames = 0;
+    // The view as the game screen blends it, frame by frame.
+    for (; frames < 90 && exists(play, "storeroom door"); ++frames) {
+        play.step();
+        update_camera(play.world.camera, play.world);
+    }
+    EXPECT_GE(frames, 30) << "gone while the view was still close on Mercury";
+    EXPECT_LT(frames, 90);
+    const Rectangle shown = shown_on_screen(play.world);
+    EXPECT_TRUE(point_in_rect(shown, {-2250, -150})) << "the doorway is off screen";
+    EXPECT_TRUE(point_in_rect(shown, play.player().pos));
 }
 
 TEST(GammaTalks, PluggingInTheBatteryTakesItOffTheShelf) {
@@ -434,13 +467,24 @@ TEST(GammaRelay, OutThroughTheHatchToEveryPowerLinkBringsTheCommsBack) {
     for (const Entity& e : play.world.entities) {
         if (e.name == "power link") links.push_back(kind_as<Coin>(e).pos);
     }
+    // The relay's red fault lights count the links still loose.
+    const auto red_lights = [&] {
+        int red = 0;
+        for (int i = 1; i <= 4; ++i) red += kind_as<Wall>(*play.named("relay lamp " + std::to_string(i))).deadly;
+        return red;
+    };
+    EXPECT_EQ(red_lights(), 4);
     for (const Vector2& link : links) {
         EXPECT_FALSE(play.world.save.comms);
         place_craft(play, link);
         play.steps(2);
+        EXPECT_EQ(red_lights(), count_named(play.world, "power link"));
     }
     EXPECT_EQ(count_named(play.world, "power link"), 0);
     EXPECT_TRUE(play.world.save.comms);
+    play.steps(2);
+    // With the fourth the chute by Thori's cradle opens.
+    EXPECT_FALSE(exists(play, "chute hatch"));
 
     // Back in through the hatch: the station's gravity again.
     place_craft(play, {2050, -2310});
@@ -576,9 +620,15 @@ TEST(GammaHub, TheHubCallsBetaAndAlphaAndSendsZurHome) {
     save.spawn = "main";
     LevelPlay play(std::move(save));
     EXPECT_FALSE(exists(play, "hub door"));
-    // The hub's lift takes Zur up from its tube under the doorway.
-    place_craft(play, {0, -1800});
-    for (int i = 0; i < 300 && !play.world.script; ++i) play.step();
+    // The hub's lift takes Zur up from its mouth under the doorway, and the
+    // view never turns on the way.
+    place_craft(play, {0, -1600});
+    play.player().vel = {60, -400};
+    const float upright = gravity_view_angle(play.world, play.player().gravity);
+    for (int i = 0; i < 300 && !play.world.script; ++i) {
+        play.step();
+        ASSERT_EQ(gravity_view_angle(play.world, play.player().gravity), upright);
+    }
     EXPECT_EQ(running_script(play.world), "gamma_transmit_hub");
     // Set down on the hub's floor, between where Grace and Silica will stand
     // (a slanting landing sinks a little into the floor's margin).
@@ -628,119 +678,130 @@ TEST(GammaScripts, EveryLevelChangeLandsOnASpawnPointOfItsLevel) {
 
 namespace {
 
-const Gravity down{Vector2{0, 300}};
-const Gravity lift_pull{Vector2{0, -150}};
+// The view turns to put gravity down the screen: the angle it turns to.
+float view_angle(LevelPlay& play) { return gravity_view_angle(play.world, play.player().gravity); }
 
-// Would the craft, let go now, fly into the lift's tube above its mouth
-// within two seconds?
-bool flight_enters_the_lift(LevelPlay& play) {
-    Player copy = play.player();
-    copy.tethered = nullptr;
-    copy.anchor_id.reset();
-    for (int k = 0; k < 60; ++k) {
-        move_player_step(copy, play.world, player_flight_step(copy, play.world, false), true);
-        if (copy.pos.x > 374.0f && copy.pos.x < 626.0f && copy.pos.y < -670.0f) return true;
+// The way up from the hatch: a hop, the lift anchor left of the hatch
+// latched at once, held while the swing carries the craft up into the
+// tube, and let go in the tube.
+const Vector2 lift_anchor{-190, -720};
+Plan lift_plan(int release) {
+    Plan plan;
+    plan.presses.push_back({0, KeyPress::Which::jump});
+    plan.swings.push_back({3, release, lift_anchor});
+    return plan;
+}
+
+// Out of the lift: on the upper deck just east of the shaft, toward Thori.
+bool out_on_the_upper_deck(const Player& p) {
+    return p.pos.x > 650.0f && p.pos.x < 800.0f && p.pos.y < -1200.0f && p.pos.y > -1300.0f;
+}
+
+// Plays the plan from the arrival; true when the craft comes out of the lift
+// within ten seconds of letting go. The view must never turn on the way.
+bool rides_the_lift(const Plan& plan) {
+    LevelPlay play(gamma_save({}));
+    play.finish_dialogue();
+    const float upright = view_angle(play);
+    const int end = last_move(plan) + 30 * 10;
+    for (int f = 0; f < end; ++f) {
+        apply_plan_frame(play, plan, f);
+        play.step();
+        if (view_angle(play) != upright) return false;
+        if (out_on_the_upper_deck(play.player())) return true;
     }
     return false;
 }
 
-// Steps `frames` frames, or until `done` holds, and counts how often the
-// craft's gravity changed.
-int gravity_changes(LevelPlay& play, int frames, const std::function<bool()>& done = [] { return false; }) {
-    int changes = 0;
-    for (int i = 0; i < frames && !done(); ++i) {
-        const Gravity before = play.player().gravity;
-        play.step();
-        changes += !(play.player().gravity == before);
-    }
-    return changes;
-}
-
 }  // namespace
 
-// From the hatch: a swing on the hall's west anchor for speed, then one on
-// the anchor beside the tube, let go when the flight runs up into the mouth.
-// The lift pulls Zur up and throws it out over the upper deck: the view
-// turns over on the way in and back on the way out, and stays.
-TEST(GammaLift, TwoSwingsFromTheHatchRideTheLiftOutOntoTheUpperDeck) {
-    for (int first_swing : {45, 60, 75}) {
-        SCOPED_TRACE(std::to_string(first_swing) + " frames on the west anchor");
-        LevelPlay play(gamma_save({}));
-        play.keys.jump = true;
-        play.step();
-        play.point_at({-380, -560});
-        play.press_left();
-        play.steps(first_swing);
-        play.release_left();
-        play.step();
-        play.point_at({150, -720});
-        play.press_left();
-        play.step();
-        ASSERT_TRUE(play.player().anchor_id.has_value());
-        int i = 0;
-        for (; i < 200 && !flight_enters_the_lift(play); ++i) play.step();
-        ASSERT_LT(i, 200) << "no moment to let go into the lift";
-        play.release_left();
-        bool lifted = false;
-        const int changes = gravity_changes(play, 30 * 10, [&] {
-            lifted = lifted || play.player().gravity == lift_pull;
-            return false;
-        });
-        EXPECT_TRUE(lifted);
-        EXPECT_EQ(changes, 2);
-        EXPECT_EQ(play.player().gravity, down);
-        EXPECT_LT(play.player().pos.y, -1200.0f) << "back down the shaft";
+// From the hatch, one swing on the anchor left of it takes the craft up into
+// the tube; let go anywhere in it, the craft floats up to the striped top
+// and is set down on the upper deck beside the shaft, and gravity never
+// turns round on the way, so neither does the view.
+TEST(GammaLift, OneSwingFromTheHatchRidesTheLiftOutOntoTheUpperDeck) {
+    for (int release : {170, 200, 230, 260}) {
+        SCOPED_TRACE("let go at frame " + std::to_string(release));
+        EXPECT_TRUE(rides_the_lift(lift_plan(release)));
     }
 }
 
-// Under a lift's mouth the craft keeps the hall's gravity however it crosses
-// or bobs there; rising into the mouth, even with sideways speed, turns the
-// view over once, and the tube's walls keep it so until the top.
-TEST(GammaLift, TheViewTurnsOverOnlyOnTheWayIntoALift) {
-    const Save before_the_hub = gamma_save({F::mercury, F::enable_velocity_storage, F::zinc, F::titan, F::thori,
-                                            F::comms, F::thori_after_comms, F::gamma_enforcers, F::gamma,
-                                            F::gamma_end, F::gamma_end_talk});
-    struct Case {
-        const char* what;
-        bool at_the_hub;  // the hub's lift, lowered after the gathering
-        Vector2 pos, vel;
-        Gravity gravity;
-        float top;  // counting stops once the craft is above this
-        int changes;
-    };
-    const Case cases[] = {
-        {"crossing the arrival hall low", false, {150, -100}, {700, -50}, down, -1100, 0},
-        {"crossing just under the mouth", false, {150, -560}, {700, -60}, down, -1100, 0},
-        {"bobbing up to the mouth", false, {500, -560}, {0, -150}, down, -1100, 0},
-        {"bobbing at the mouth with sideways speed", false, {420, -580}, {250, -120}, down, -1100, 0},
-        {"sinking back out of the mouth", false, {500, -700}, {0, 250}, lift_pull, -1100, 0},
-        {"rising into the mouth with sideways speed", false, {420, -560}, {450, -420}, down, -1100, 1},
-        {"crossing the upper hall under the hub's lift", true, {-400, -1600}, {700, -60}, down, -2000, 0},
-        {"rising into the hub's lift with sideways speed", true, {-60, -1650}, {300, -400}, down, -2000, 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        LevelPlay play(c.at_the_hub ? before_the_hub : gamma_save({}));
-        place_craft(play, c.pos);
-        play.player().vel = c.vel;
-        play.player().gravity = c.gravity;
-        const int changes = gravity_changes(play, 60, [&] { return play.player().pos.y < c.top; });
-        EXPECT_EQ(changes, c.changes);
-        if (c.changes == 1) {
-            EXPECT_LT(play.player().pos.y, c.top) << "not carried up";
-        }
+// People playing the way up, their presses a few frames off and their aims a
+// few units off, as the simulations are measured: sixteen here, all hundred
+// by hand (the layout before this one let about a third of them in by the
+// route of two swings and a release into the mouth):
+//   TETHRANE_HANDS_TRIALS=100 test_levels --gtest_filter='GammaLift.People*'
+TEST(GammaLift, PeopleFromTheHatchEnterTheLift) {
+    const char* n = std::getenv("TETHRANE_HANDS_TRIALS");
+    const int trials = n ? std::max(1, std::atoi(n)) : 16;
+    int entered = 0;
+    for (int t = 0; t < trials; ++t) {
+        Hands hands(static_cast<std::uint64_t>(t));
+        entered += rides_the_lift(jitter_plan(lift_plan(200), hands));
     }
+    std::printf("the lift: entered by %d of %d people\n", entered, trials);
+    EXPECT_GE(2 * entered, trials);
 }
 
-// Dropped into the shaft from the upper deck, Zur comes down into the
-// arrival hall and stays there.
-TEST(GammaLift, TheShaftIsAlsoTheWayDown) {
+// The striped top of the shaft lets nothing fall back down it: a craft
+// leaving Titan's gallery eastwards, however it flies, stays on the upper
+// deck, and one dropped onto the top is set down beside it.
+TEST(GammaLift, LeavingTheGalleryEastwardsNeverDropsDownTheShaft) {
+    int crossed_the_shaft = 0;
+    for (float y : {-1250.0f, -1400.0f})
+        for (float vx : {200.0f, 400.0f, 600.0f, 800.0f})
+            for (float vy : {-400.0f, -150.0f, 100.0f}) {
+                SCOPED_TRACE(std::to_string(y) + " " + std::to_string(vx) + " " + std::to_string(vy));
+                LevelPlay play(gamma_save({F::titan}));
+                place_craft(play, {-800, y});
+                play.player().vel = {vx, vy};
+                bool east = false;
+                for (int f = 0; f < 30 * 8; ++f) {
+                    play.step();
+                    // Never deeper into the shaft than its striped top.
+                    ASSERT_LT(play.player().pos.y, -1190.0f) << "frame " << f;
+                    east = east || play.player().pos.x > 700.0f;
+                }
+                crossed_the_shaft += east;
+            }
+    // The way on to Thori stays open.
+    EXPECT_GE(crossed_the_shaft, 12);
+
     LevelPlay play(gamma_save({}));
     place_craft(play, {500, -1400});
-    const int changes = gravity_changes(play, 30 * 8);
-    EXPECT_EQ(changes, 2);
-    EXPECT_EQ(play.player().gravity, down);
+    play.steps(60);
+    EXPECT_TRUE(out_on_the_upper_deck(play.player()));
+}
+
+// The way back down is the chute by Thori's cradle, shut until the relay is
+// fixed; it drops the craft into Zinc's room beside the Overseer's gate and
+// takes nothing back up.
+TEST(GammaLift, TheChuteByThoriIsTheWayDownOnceTheRelayWorks) {
+    {
+        LevelPlay play(gamma_save({F::thori}));
+        ASSERT_TRUE(exists(play, "chute hatch"));
+        place_craft(play, {2170, -1350});
+        play.steps(90);
+        EXPECT_LT(play.player().pos.y, -1200.0f) << "fell through the shut hatch";
+    }
+    LevelPlay play(gamma_save({F::thori, F::comms}));
+    EXPECT_FALSE(exists(play, "chute hatch"));
+    const float upright = view_angle(play);
+    place_craft(play, {2170, -1350});
+    for (int f = 0; f < 30 * 8; ++f) {
+        play.step();
+        ASSERT_EQ(view_angle(play), upright);
+    }
+    // Bouncing on Zinc's floor by the gate, never back up the chute.
     EXPECT_GT(play.player().pos.y, -1000.0f);
+    EXPECT_NEAR(play.player().pos.x, 2170.0f, 1.0f);
+    // Flown up into the chute from below, the craft is dropped again.
+    place_craft(play, {2170, -700});
+    play.player().vel = {0, -900};
+    for (int f = 0; f < 30 * 4; ++f) {
+        play.step();
+        ASSERT_GT(play.player().pos.y, -1000.0f) << "frame " << f;
+    }
 }
 
 TEST(GammaTitanArena, ZurDroppedOnTheSeamOfTheFloorStaysInTheArena) {

@@ -227,6 +227,7 @@ bool has_tether_target(const World& world) {
 }  // namespace
 
 ReloadVerdict reload_goes_on(const Save& save) {
+    if (const auto why = why_save_cannot_be_played(save)) return {false, "the load screen leaves it out: " + *why};
     if (save.alpha_end) return {true, "the story has ended"};
     if (!is_story_level(save.level)) return {false, "not a story level: " + save.level};
     LevelPlay play(save);

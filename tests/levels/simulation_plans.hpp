@@ -3,7 +3,7 @@
 // plans were found by the steady search (steady_search.hpp), which keeps the
 // plan that most often still wins with a person's hands on it, not only
 // frame-exact, or worked out from the level's shape, and then polished
-// against other people's hands (hands_analysis_test.cpp).
+// against other people's hands (bench/hands_analysis.cpp).
 #pragma once
 
 #include <span>

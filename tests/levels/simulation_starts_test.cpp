@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,19 +24,6 @@
 #include "world/script_runner.hpp"
 
 namespace {
-
-// Frames from the end of the opening dialogue (the load, when there is none)
-// until a craft left alone is first hurt; `limit` when it never is.
-int idle_frames_unhurt(const SimulationPlan& sim, int limit, std::uint64_t seed = 12345) {
-    auto play = open_simulation(story_save_for_simulation(sim.number), sim.file, seed);
-    play->finish_dialogue();
-    const int health = play->player().health;
-    for (int frame = 0; frame < limit; ++frame) {
-        play->step();
-        if (play->player().health < health || play->world.outcome) return frame;
-    }
-    return limit;
-}
 
 // The distance from p to the segment a-b.
 float distance_to_segment(Vector2 p, Vector2 a, Vector2 b) {
@@ -88,49 +74,21 @@ TEST(SimulationStarts, AnIdleCraftIsLeftAloneForSixSeconds) {
     }
 }
 
-// Not a test: the figures, run by hand as
-//   test_levels --gtest_also_run_disabled_tests --gtest_filter='*MeasureIdleStarts*'
-TEST(SimulationStarts, DISABLED_MeasureIdleStarts) {
-    for (const SimulationPlan& sim : simulation_plans()) {
-        const int frames = idle_frames_unhurt(sim, 30 * 60);
-        if (frames == 30 * 60) {
-            std::printf("simulation %2d: idle craft not hurt in 60 s\n", sim.number);
-        } else {
-            std::printf("simulation %2d: idle craft first hurt after %.2f s\n", sim.number, frames / 30.0);
-        }
-    }
-}
-
-// Every simulation is won by at least half of the hundred people, as its
-// plan records: a plan below that is not good enough to ship.
-TEST(SimulationHands, EveryPlanIsRecordedAsWonByHalfThePeople) {
-    for (const SimulationPlan& sim : simulation_plans()) {
-        EXPECT_GE(sim.won_of_100, 50) << sim.file;
-    }
-}
-
 // People playing each simulation's plan, their presses a few frames off and
-// their aims a few units off. The same people every run: sixteen here, who
-// must win at least half as often as the hundred did (a plan or a level
-// broken since would lose far more); the full hundred by hand, whose count
-// must not fall more than a few short of the plan's recorded figure, nor
-// below half of them:
-//   TETHRANE_HANDS_TRIALS=100 test_levels --gtest_filter='SimulationHands.*'
-TEST(SimulationHands, PeoplePlayingThePlanWinAsOftenAsRecorded) {
-    const char* n = std::getenv("TETHRANE_HANDS_TRIALS");
-    const int trials = n ? std::max(1, std::atoi(n)) : 16;
+// their aims a few units off: the same hundred every run. At least half of
+// them win every simulation (a plan below that is not good enough to ship),
+// and no fewer than a few short of the plan's recorded figure (a plan or a
+// level broken since would lose far more).
+TEST(SimulationHands, AtLeastHalfOfTheHundredPeopleWinEachAsRecorded) {
+    constexpr int people = 100;
     for (const SimulationPlan& sim : simulation_plans()) {
         SCOPED_TRACE(sim.file);
-        const int wins = wins_with_hands(story_save_for_simulation(sim.number), sim.file, sim.plan, 0, trials);
-        std::printf("simulation %2d: won by %d of %d people (recorded: %d of 100)\n", sim.number, wins, trials,
+        const int wins = wins_with_hands(story_save_for_simulation(sim.number), sim.file, sim.plan, 0, people);
+        std::printf("simulation %2d: won by %d of %d people (recorded: %d)\n", sim.number, wins, people,
                     sim.won_of_100);
         std::fflush(stdout);
-        if (trials >= 100) {
-            EXPECT_GE(wins, sim.won_of_100 * trials / 100 - 5);
-            EXPECT_GE(2 * wins, trials) << "fewer than half of the people win";
-        } else {
-            EXPECT_GE(2 * wins, sim.won_of_100 * trials / 100);
-        }
+        EXPECT_GE(2 * wins, people) << "fewer than half of the people win";
+        EXPECT_GE(wins, sim.won_of_100 - 5) << "fewer win than the plan records";
     }
 }
 

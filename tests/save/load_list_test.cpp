@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
@@ -122,7 +123,7 @@ bool is_parse_report_line(const std::string& line) {
 }
 
 TEST(ListSaves, ASaveThatCannotBeReadIsPassedOverAndKeptAsItIs) {
-    const std::string warning_tail = "': not a readable save (InvalidNotation)";
+    const std::string warning_tail = "': its text is not a save (see the report above)";
     for (const auto& [what, text] : bad_save_files()) {
         SCOPED_TRACE(what);
         TempFolder temp;
@@ -160,6 +161,68 @@ TEST(ListSaves, ASaveThatCannotBeReadIsPassedOverAndKeptAsItIs) {
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "warning: saves folder: skipped '" + name + warning_tail), 1)
             << name;
     }
+}
+
+// A hand-edited save that reads but would stand the world still, or end
+// every life at once, is left out like an unreadable one, with no parse
+// report: one warning names the field and its value.
+TEST(ListSaves, ASaveThatReadsButCannotBePlayedIsPassedOverNamingTheField) {
+    const std::string speed_rule = ", and the game runs only at speeds from 1.2e-38 to 3.4e38";
+    const struct {
+        const char* field;
+        const char* value;
+        std::string why;
+    } cases[] = {
+        {"speed", "inf", "speed is inf" + speed_rule},
+        {"speed", "1e309", "speed is inf" + speed_rule},
+        {"speed", "-inf", "speed is -inf" + speed_rule},
+        {"speed", "nan", "speed is nan" + speed_rule},
+        {"speed", "0", "speed is 0" + speed_rule},
+        {"speed", "-0.0", "speed is -0" + speed_rule},
+        {"speed", "-5", "speed is -5" + speed_rule},
+        {"speed", "1e-40", "speed is 1e-40" + speed_rule},
+        {"max_health", "0", "max_health is 0, and the craft needs at least 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.value);
+        TempFolder temp;
+        const std::string text = ".{ .playthrough_start = 2, ." + std::string(c.field) + " = " + c.value +
+                                 ", .level = \"alpha.zon\", .spawn = \"s\" }";
+        write_whole_file(temp.saves() / "1", save_source(1));
+        write_whole_file(temp.saves() / "2", text);
+        testing::internal::CaptureStderr();
+        const std::vector<Save> saves = list_saves(temp.path);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "warning: saves folder: skipped '2': cannot be played: " + c.why + "\n");
+        EXPECT_EQ(starts_of(saves), std::vector<std::int64_t>{1});
+        EXPECT_EQ(read_whole_file(temp.saves() / "2"), text);
+    }
+}
+
+// The values a save of the game's own can hold all load: the speeds the pause
+// menu can hold, up to the largest and down to the smallest normal float, and
+// the healths from the bonus level's 1 to the 255 that the story's pickups
+// stop at.
+TEST(ListSaves, EverySpeedAndHealthTheGameWritesLoads) {
+    TempFolder temp;
+    std::vector<Save> written;
+    const float speeds[] = {1.0f, 1.2f, 1.0f / 1.2f, std::numeric_limits<float>::min(),
+                            std::numeric_limits<float>::max()};
+    const std::uint8_t healths[] = {1, 3, 255};
+    for (float speed : speeds) {
+        for (std::uint8_t health : healths) {
+            Save save = new_game_save(static_cast<std::int64_t>(written.size()));
+            save.speed = speed;
+            save.max_health = health;
+            write_save_file(temp.path, save);
+            written.push_back(save);
+        }
+    }
+    testing::internal::CaptureStderr();
+    const std::vector<Save> saves = list_saves(temp.path);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_EQ(saves.size(), written.size());
+    for (std::size_t i = 0; i < saves.size(); ++i) EXPECT_EQ(save_text(saves[i]), save_text(written[i]));
 }
 
 TEST(ListSaves, ASaveFromAMisnamedFileIsWrittenUnderItsStartTime) {

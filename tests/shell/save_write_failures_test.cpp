@@ -11,17 +11,24 @@
 #include "save/failing_disk.hpp"
 #include "save/save_reader.hpp"
 #include "save/save_writer.hpp"
+#include "world/script_runner.hpp"
 
 namespace {
 
 using std::chrono::milliseconds;
 using std::chrono::seconds;
+namespace ss = script_step;
 
 const std::string SAVE_NAME = "1700000000";
 
 std::string failure_warning(const std::string& reason) {
     return "warning: could not write saves/" + SAVE_NAME + ": " + reason +
-           "; progress is kept in memory and written again at the next save\n";
+           "; progress is kept in memory and the write is tried again in 5 seconds\n";
+}
+
+std::string lost_warning(const std::string& reason) {
+    return "warning: could not write saves/" + SAVE_NAME + " on leaving the game: " + reason +
+           "; the progress made since the file was last written is lost\n";
 }
 
 const std::string RECOVERED = "note: wrote saves/" + SAVE_NAME + " again; all progress is saved\n";
@@ -130,6 +137,111 @@ TEST(SaveWriteFailure, AReasonIsPrintedAgainOnlyAfterAnotherReasonOrASuccess) {
         EXPECT_EQ(game.world.save_dirty, attempts[i] != 0);
     }
     EXPECT_EQ(disk.writes_tried, static_cast<int>(std::size(attempts)));
+}
+
+// Leaving the game ends the retries. A write still due is tried once more on
+// every way out, without the pause menu's own last change (quitting drops
+// that as it does when no write is due); failing again, it says what is lost.
+TEST(SaveWriteFailure, AWriteStillDueIsTriedOnceMoreOnLeavingTheGame) {
+    enum class Way { quit_from_pause, window_closed_in_pause, window_closed_in_play, story_ended, in_dialogue };
+    struct Case {
+        const char* name;
+        Way way;
+        bool healed;  // the disk takes the last try
+    };
+    const Case cases[] = {
+        {"quit, still failing", Way::quit_from_pause, false},
+        {"quit, healed", Way::quit_from_pause, true},
+        {"window closed in the pause, still failing", Way::window_closed_in_pause, false},
+        {"window closed in the pause, healed", Way::window_closed_in_pause, true},
+        {"window closed in play, healed", Way::window_closed_in_play, true},
+        {"story ended, still failing", Way::story_ended, false},
+        {"story ended, healed", Way::story_ended, true},
+        // Half a conversation's flags are never written: nothing is tried.
+        {"window closed in a dialogue", Way::in_dialogue, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameFixture game({{"story", level_text({START})}});
+        FailingDisk disk;
+        game.io.save_disk = &disk;
+        game.world.save_dirty = true;
+        game.frame();
+        const std::string earlier = read_whole_file(game.folder.saves() / SAVE_NAME);
+
+        disk.fail(FailingDisk::Call::create, EACCES);
+        game.world.save.gen = true;
+        game.world.save_dirty = true;
+        EXPECT_EQ(frame_output(game), failure_warning("permission denied"));
+        Save due = game.world.save;
+
+        // Well within the retry wait, the player makes more progress and
+        // then leaves; in the pause, after making the game faster.
+        game.clock += seconds(1);
+        game.world.save.ferro = true;
+        game.world.save_dirty = true;
+        game.frame();
+        due.ferro = true;
+        const bool paused = c.way == Way::quit_from_pause || c.way == Way::window_closed_in_pause;
+        if (paused) {
+            game.press_escape();
+            game.choose(4);
+            ASSERT_EQ(game.world.save.speed, 1.2f);
+        }
+        if (c.way == Way::in_dialogue) {
+            static const std::vector<ScriptStep> talk{ss::Line{DialogueLine{"Zur", std::nullopt, "hello"}}};
+            start_script(game.world, talk);
+            game.world.save.nickel = true;
+        }
+        EXPECT_EQ(disk.writes_tried, 2);
+        if (c.healed) disk.heal();
+
+        testing::internal::CaptureStderr();
+        switch (c.way) {
+            case Way::quit_from_pause: EXPECT_TRUE(game.choose(5)); break;
+            case Way::story_ended:
+                game.world.finished = true;
+                EXPECT_TRUE(game.frame());
+                break;
+            default: leave_game_screen(game.world, game.io);
+        }
+        const std::string printed = testing::internal::GetCapturedStderr();
+
+        if (c.way == Way::in_dialogue) {
+            EXPECT_EQ(disk.writes_tried, 2);
+            EXPECT_EQ(printed, lost_warning("permission denied"));
+            EXPECT_EQ(read_whole_file(game.folder.saves() / SAVE_NAME), earlier);
+            continue;
+        }
+        EXPECT_EQ(disk.writes_tried, 3);
+        if (c.healed) {
+            EXPECT_EQ(printed, RECOVERED);
+            const Save written = read_save_file(game.folder.path, SAVE_NAME);
+            due.dialogue_history = written.dialogue_history;
+            EXPECT_EQ(save_text(written), save_text(due));
+            EXPECT_EQ(written.speed, 1.0f);
+        } else {
+            EXPECT_EQ(printed, lost_warning("permission denied"));
+            EXPECT_EQ(read_whole_file(game.folder.saves() / SAVE_NAME), earlier);
+        }
+        EXPECT_EQ(saves_folder_entries(game), std::vector<std::string>{SAVE_NAME});
+    }
+}
+
+// With no write due, leaving writes nothing and says nothing, the pause
+// menu's change included.
+TEST(SaveWriteFailure, LeavingWithNoWriteDueWritesNothing) {
+    GameFixture game({{"story", level_text({START})}});
+    FailingDisk disk;
+    game.io.save_disk = &disk;
+    game.press_escape();
+    game.choose(4);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(game.choose(5));
+    leave_game_screen(game.world, game.io);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(disk.writes_tried, 0);
+    EXPECT_FALSE(game.save_file_exists());
 }
 
 // The same on a real disk: a file where the saves folder should be.

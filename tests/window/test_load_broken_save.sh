@@ -33,7 +33,7 @@ names="'playthrough_start', 'show_anchors', 'show_trajectory_preview', 'show_jum
 printf '%s\n' \
   "error: parsing save:4:6: error: unexpected field 'show_fps'" \
   "parsing save:4:6: note: supported: $names" \
-  "warning: saves folder: skipped '1700000000': not a readable save (InvalidNotation)" >"$WORK/expected.log"
+  "warning: saves folder: skipped '1700000000': its text is not a save (see the report above)" >"$WORK/expected.log"
 grep -A2 '^error: parsing save' "$WORK/stderr.log" >"$WORK/report.log" || true
 diff "$WORK/expected.log" "$WORK/report.log" >&2 || fail "not the exact report and warning"
 [ "$(grep -c "^warning: .*'desktop.ini'" "$WORK/stderr.log")" = 1 ] || fail "no single warning for desktop.ini"

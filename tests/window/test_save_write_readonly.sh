@@ -2,7 +2,8 @@
 # A new game whose saves folder is read-only keeps running past its first
 # write: one warning names the file and the reason, and the retries that
 # follow stay quiet. Once the folder is writable again the save is written
-# within the retry wait, says so, and the load screen offers it.
+# within the retry wait, says so, and the load screen offers it. Closing the
+# window while a write still fails tries it once more and says what is lost.
 source "$(dirname "$0")/shell_common.sh"
 
 # A copy of the executable with the shipped levels and a saves folder of its own.
@@ -34,7 +35,7 @@ for i in $(seq 40); do
   press Return
 done
 warning=$(grep '^warning: could not write saves/' "$WORK/stderr.log") || fail "no warning for the failed write"
-name=$(sed -n 's|^warning: could not write saves/\([0-9]*\): permission denied; progress is kept in memory and written again at the next save$|\1|p' \
+name=$(sed -n 's|^warning: could not write saves/\([0-9]*\): permission denied; progress is kept in memory and the write is tried again in 5 seconds$|\1|p' \
   <<<"$warning")
 [ -n "$name" ] || fail "not the expected warning: $warning"
 [ -z "$(ls -A "$SAVES")" ] || fail "something was written into the read-only folder"
@@ -63,8 +64,27 @@ shoot load
 # Two options in a 1470x980 play area: buttons centred at 395 and 785.
 [ "$(pixel "$WORK/load.png" 480 395)" = "255,255,255" ] || fail "no load screen"
 [ "$(pixel "$WORK/load.png" 480 785)" = "255,255,255" ] || fail "the written save is not offered"
+
+# Play it on, faster, while the folder is read-only again: the write fails and
+# waits for its retry when the window is closed, which tries it once more,
+# says what is lost and leaves the file as it was.
+press 1
+chmod 0555 "$SAVES"
+cp "$SAVES/$name" "$WORK/before-close"
+press Escape
+press 4
+press Escape
+for i in $(seq 40); do
+  [ "$(grep -c '^warning: could not write saves/' "$WORK/stderr.log")" = 2 ] && break
+  sleep 0.1
+done
+[ "$(grep -c '^warning: could not write saves/' "$WORK/stderr.log")" = 2 ] || fail "no warning for the second failed write"
 keep_shots
 
 close_window
+grep -qx "warning: could not write saves/$name on leaving the game: permission denied; the progress made since the file was last written is lost" \
+  "$WORK/stderr.log" || fail "no warning that the progress is lost"
+[ "$(grep -c '^warning: ' "$WORK/stderr.log")" = 3 ] || fail "not one warning for each failure"
+cmp -s "$WORK/before-close" "$SAVES/$name" || fail "the save changed in a read-only folder"
 grep -q '^error:' "$WORK/stderr.log" && fail "an error was reported"
 echo "ok"

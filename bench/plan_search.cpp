@@ -1,22 +1,25 @@
-// Not a test: the search that found the win tests' plans, run by hand as
-//   TETHRANE_SEARCH="tutorial/1-box.zon 1 4 x,y x,y ..." test_levels
-//       --gtest_also_run_disabled_tests --gtest_filter='*FindPlan*'
-// (level, the simulation number or 0 for a bonus level, goals to reach, the
-// anchors to aim at). With TETHRANE_STEADY=N set (a simulation only), the
-// steady search plays every candidate with N pairs of a person's hands and
-// keeps the plan that most of them still win with.
-#include <gtest/gtest.h>
-
+// Finding plans that win a level, and trying a plan with a person's hands.
+// play_tools.cpp gives the commands; find_plan reads these settings too:
+//   TETHRANE_SEARCH_KEYS="down:from:to up:from:to ..."  key holds to try with each
+//       swing, frames counted from the press
+//   TETHRANE_SEARCH_MOVERS (set)  also aim at what moves
+//   TETHRANE_SEARCH_HOLD, _WINDOW, _FLIGHT, _BRANCHES, _BUDGET  the search's limits
+//   TETHRANE_SEARCH_HEALTH  the lowest health allowed (the full health when unset)
+//   TETHRANE_STEADY_SCORED, _KEEP, _SEED, _PUMPS, _HOLD (set), _GOOD  the steady
+//       search's settings (steady_search.hpp)
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <string>
 
+#include "play_tools.hpp"
 #include "scripted_run.hpp"
 #include "steady_search.hpp"
 #include "world/lookups.hpp"
 
-TEST(PlanSearch, DISABLED_FindPlan) {
-    const char* spec = std::getenv("TETHRANE_SEARCH");
-    ASSERT_NE(spec, nullptr);
+// The search that found the win tests' plans.
+void find_plan() {
+    const char* spec = required_env("TETHRANE_SEARCH", "\"LEVEL SIMULATION GOALS x,y ...\"");
     std::istringstream in(spec);
     std::string level;
     int simulation = 0;
@@ -51,7 +54,7 @@ TEST(PlanSearch, DISABLED_FindPlan) {
     const int health = lowest ? std::atoi(lowest) : save.max_health;
     std::optional<Plan> plan;
     if (const char* steady = std::getenv("TETHRANE_STEADY")) {
-        ASSERT_GT(simulation, 0);
+        if (simulation <= 0) throw ToolInputError("TETHRANE_STEADY searches a simulation only");
         SteadyLimits s;
         s.swings = limits;
         s.hands = std::atoi(steady);
@@ -70,7 +73,10 @@ TEST(PlanSearch, DISABLED_FindPlan) {
     } else {
         plan = search_plan(save, simulation > 0 ? level : "", goals, limits, health);
     }
-    ASSERT_TRUE(plan.has_value());
+    if (!plan) {
+        std::printf("no plan found\n");
+        return;
+    }
     std::printf("%s\n", plan_source(*plan).c_str());
     if (simulation > 0) {
         const int wins = wins_with_hands(save, level, *plan, 0, 100);
@@ -78,16 +84,12 @@ TEST(PlanSearch, DISABLED_FindPlan) {
     }
 }
 
-// Not a test: how a plan fares with a person's hands, trial by trial (the
-// trials the hands test counts), run by hand as
-//   TETHRANE_TRIALS="tutorial/7-dodge.zon 7 20" TETHRANE_PLAN="press,release,x,y ..." test_levels
-//       --gtest_also_run_disabled_tests --gtest_filter='*PlanTrials*'
-// Prints when each goal is reached and each hit taken, and the coins left.
-TEST(PlanSearch, DISABLED_PlanTrials) {
-    const char* spec = std::getenv("TETHRANE_TRIALS");
-    const char* swings = std::getenv("TETHRANE_PLAN");
-    ASSERT_NE(spec, nullptr);
-    ASSERT_NE(swings, nullptr);
+// How a plan fares with a person's hands, trial by trial (the trials the
+// hands test counts): when each goal is reached and each hit taken, and the
+// coins left.
+void plan_trials() {
+    const char* spec = required_env("TETHRANE_TRIALS", "\"LEVEL SIMULATION TRIALS\"");
+    const char* swings = required_env("TETHRANE_PLAN", "the swings, \"press,release,x,y ...\"");
     std::istringstream in(spec);
     std::string level;
     int simulation = 0;

@@ -1,17 +1,15 @@
-// Not tests: tools for finding out why people lose a simulation with its
-// plan, and for trying plans and level files, run by hand as
-//   TETHRANE_SIM=5 test_levels --gtest_also_run_disabled_tests --gtest_filter='HandsAnalysis.*Trials'
-// TETHRANE_SIM names the simulation; TETHRANE_PLAN (see plan_from_text) and
-// TETHRANE_FILE (a level file in its place, such as a copy being tried)
-// stand in for its plan and its level.
-#include <gtest/gtest.h>
-
+// A simulation's plan against people's hands: for finding out why people
+// lose a simulation with its plan, and for trying plans and level files.
+// play_tools.cpp gives the commands.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "play_tools.hpp"
 #include "simulation_plans.hpp"
 #include "steady_search.hpp"
 
@@ -41,9 +39,10 @@ Plan plan_from_text(const char* text) {
 
 SimulationPlan chosen;
 
+// The simulation TETHRANE_SIM names, with TETHRANE_PLAN and TETHRANE_FILE in
+// place of its plan and its level.
 const SimulationPlan* chosen_simulation() {
-    const char* n = std::getenv("TETHRANE_SIM");
-    if (!n) return nullptr;
+    const char* n = required_env("TETHRANE_SIM", "the simulation's number, 1 to 11");
     for (const SimulationPlan& s : simulation_plans()) {
         if (s.number != std::atoi(n)) continue;
         chosen = s;
@@ -51,7 +50,7 @@ const SimulationPlan* chosen_simulation() {
         if (const char* f = std::getenv("TETHRANE_FILE")) chosen.file = f;
         return &chosen;
     }
-    return nullptr;
+    throw ToolInputError(std::string("no simulation numbered ") + n);
 }
 
 // Every frame of the plan a person can be early or late with, by name.
@@ -97,9 +96,8 @@ std::string play_logged(LevelPlay& level, const Plan& plan, bool* won) {
 }  // namespace
 
 // Each timing of the plan moved alone, -3..+3 frames: which of them lose.
-TEST(HandsAnalysis, DISABLED_OneTimingOff) {
+void hands_one_timing_off() {
     const SimulationPlan* sim = chosen_simulation();
-    ASSERT_NE(sim, nullptr) << "TETHRANE_SIM names the simulation";
     Plan plan = sim->plan;
     for (auto& [name, t] : timings(plan)) {
         std::printf("%-18s", name.c_str());
@@ -116,9 +114,8 @@ TEST(HandsAnalysis, DISABLED_OneTimingOff) {
 }
 
 // The hundred people of the hands test: what each got wrong and what each reached.
-TEST(HandsAnalysis, DISABLED_Trials) {
+void hands_trials() {
     const SimulationPlan* sim = chosen_simulation();
-    ASSERT_NE(sim, nullptr) << "TETHRANE_SIM names the simulation";
     const Save story = story_save_for_simulation(sim->number);
     for (std::uint64_t t = 0; t < 100; ++t) {
         Trial trial = start_trial(story, sim->file, sim->plan, t);
@@ -151,12 +148,9 @@ bool plan_is_sound(const Plan& p) {
 }  // namespace
 
 // Nudges the plan's timings one way and another and keeps what more people
-// win with (counted over trials other than the hands test's own), e.g.
-//   TETHRANE_SIM=4 TETHRANE_POLISH=2000 test_levels --gtest_also_run_disabled_tests
-//       --gtest_filter='*DISABLED_Polish*'
-TEST(HandsAnalysis, DISABLED_Polish) {
+// win with (counted over trials other than the hands test's own).
+void hands_polish() {
     const SimulationPlan* sim = chosen_simulation();
-    ASSERT_NE(sim, nullptr) << "TETHRANE_SIM names the simulation";
     const char* n = std::getenv("TETHRANE_POLISH");
     const int rounds = n ? std::atoi(n) : 500;
     const char* t = std::getenv("TETHRANE_POLISH_TRIALS");
@@ -208,13 +202,10 @@ TEST(HandsAnalysis, DISABLED_Polish) {
 }
 
 // Where the hundred people's crafts pass: for each point asked (x,y,r), how
-// many of them come within r of it (plus the craft's own radius), e.g.
-//   TETHRANE_SIM=10 TETHRANE_PROBES="1820,800,88 1200,130,88" test_levels ...
-TEST(HandsAnalysis, DISABLED_WherePeoplePass) {
+// many of them come within r of it (plus the craft's own radius).
+void hands_where_people_pass() {
     const SimulationPlan* sim = chosen_simulation();
-    ASSERT_NE(sim, nullptr) << "TETHRANE_SIM names the simulation";
-    const char* spec = std::getenv("TETHRANE_PROBES");
-    ASSERT_NE(spec, nullptr);
+    const char* spec = required_env("TETHRANE_PROBES", "the points asked, x,y,r separated by spaces");
     struct Probe { float x, y, r; int hits = 0; };
     std::vector<Probe> probes;
     std::istringstream in(spec);
@@ -245,9 +236,8 @@ TEST(HandsAnalysis, DISABLED_WherePeoplePass) {
 
 // One trial's path (TETHRANE_TRIAL, the frame-exact plan when unset): every
 // fifth frame, where the craft is seen from TETHRANE_CENTRE (x,y).
-TEST(HandsAnalysis, DISABLED_Path) {
+void hands_path() {
     const SimulationPlan* sim = chosen_simulation();
-    ASSERT_NE(sim, nullptr) << "TETHRANE_SIM names the simulation";
     float cx = 0, cy = 0;
     if (const char* c = std::getenv("TETHRANE_CENTRE")) std::sscanf(c, "%f,%f", &cx, &cy);
     const Save story = story_save_for_simulation(sim->number);
@@ -273,9 +263,8 @@ TEST(HandsAnalysis, DISABLED_Path) {
 
 // How many people win with the plan: the hands test's hundred and three
 // hundred others, and whether the frame-exact plan wins.
-TEST(HandsAnalysis, DISABLED_Measure) {
+void hands_measure() {
     const SimulationPlan* sim = chosen_simulation();
-    ASSERT_NE(sim, nullptr) << "TETHRANE_SIM names the simulation";
     const Save story = story_save_for_simulation(sim->number);
     auto exact = open_simulation(story, sim->file);
     const int frames = play_plan(*exact, sim->plan, 30 * 120);
@@ -285,9 +274,8 @@ TEST(HandsAnalysis, DISABLED_Measure) {
 }
 
 // The plan frame-exact: when each goal is reached, and what is left.
-TEST(HandsAnalysis, DISABLED_Exact) {
+void hands_exact() {
     const SimulationPlan* sim = chosen_simulation();
-    ASSERT_NE(sim, nullptr) << "TETHRANE_SIM names the simulation";
     bool won = false;
     const std::string log =
         play_logged(*open_simulation(story_save_for_simulation(sim->number), sim->file), sim->plan, &won);
