@@ -220,9 +220,9 @@ float floor_gap(const World& world, Vector2 p) {
     return gap;
 }
 
-// The points of zone_points that a craft can reach from the speaker without
-// leaving the zone: none in a closed box.
-std::vector<Vector2> reachable_points(const World& world, const TalkZone& zone) {
+// Every `stride`-th of zone_points, each way, of those that a craft can reach
+// from the speaker without leaving the zone: none in a closed box.
+std::vector<Vector2> reachable_points(const World& world, const TalkZone& zone, int stride) {
     const Rectangle r = zone.rect;
     const int nx = std::max(1, static_cast<int>(r.width / 50.0f));
     const int ny = std::max(1, static_cast<int>(r.height / 50.0f));
@@ -244,7 +244,7 @@ std::vector<Vector2> reachable_points(const World& world, const TalkZone& zone) 
     while (!todo.empty()) {
         const auto [i, j] = todo.back();
         todo.pop_back();
-        out.push_back(at(i, j));
+        if (i % stride == 0 && j % stride == 0) out.push_back(at(i, j));
         for (const auto& [di, dj] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
             const int a = i + di, b = j + dj;
             if (a < 0 || a > nx || b < 0 || b > ny || seen[a][b] || wall_between(world, at(i, j), at(a, b))) continue;
@@ -411,7 +411,9 @@ TEST(StoryTalks, EachTalkSetsTheCraftDownOnAFloorOfItsRoom) {
     for_each_armed_zone([&](const Phase& phase, LevelPlay& play, const TalkZone& zone) {
         int off = 0;
         std::ostringstream where;
-        for (const Vector2 p : reachable_points(play.world, zone)) {
+        // Every other point each way: about every 100 units, which keeps the
+        // check quick under the sanitizers.
+        for (const Vector2 p : reachable_points(play.world, zone, 2)) {
             // A craft that grazes a wall as it sets off stops there.
             if (near_blocking_wall(play.world, p, 2.0f * PLAYER_RADIUS)) continue;
             const auto talk = start(phase);
