@@ -238,8 +238,8 @@ void add_beta_scripts(ScriptTables& t) {
             "I'm Lith. I've spent two years tracing the Overseer's wiring, and I've found a way "
             "into its chamber."),
         say("Lith",
-            "I call it the assassination path. It starts at that anchor, up inside the duct. "
-            "Only one Enforcer on the whole route."),
+            "I call it the assassination path. It starts at the anchor up inside the duct, at "
+            "the left end of my room. Only one Enforcer on the whole route."),
         zur("Assassination is a strong word."),
         say("Lith",
             "Fine. The strongly-worded-complaint path. Up the duct, left along the crawlway, "
@@ -315,7 +315,7 @@ void add_beta_scripts(ScriptTables& t) {
             "swing, reel in to climb."),
         say("Silica",
             "The relay runs the station's hatches too. I've unlocked the one at the top of the "
-            "duct, in the far left room past the hangar."),
+            "duct in Lith's room, the last room on the left."),
         say("Silica",
             "I can't hold this link; Alpha's Overseer listens to every band. Get to Gamma's "
             "transmit hub, Zur. Then we can all talk."),
@@ -333,18 +333,19 @@ void add_beta_scripts(ScriptTables& t) {
     table_of(t, S::beta_bomber) = {
         pause_world(true),
         say("Enforcer", "Unregistered unit located. Deploying ordnance."),
-        zur("It throws where I'm headed. Better keep changing course."),
+        zur("It throws where I'm headed. Keep changing course, and see how it likes those "
+            "furnace walls."),
         set_flag(F::beta_bomber),
     };
 
     table_of(t, S::beta_bomber_end) = {
-        zur("Bomber down. Beta's Enforcers don't mess around."),
+        zur("Bomber down, and the hatch in the floor is open. Onward, down."),
     };
 
     table_of(t, S::electro_orb) = {
         pause_world(true),
-        zur("Charged orbs. I can tether them and swing them into the Overseer. Just keep my own "
-            "hull out of the glow."),
+        zur("Charged orbs: I can swing them into the Overseer, if my hull keeps out of the glow. "
+            "The way on is the gap high in the left wall."),
         set_flag(F::electro_orb),
     };
 

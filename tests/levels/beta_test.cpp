@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "draw/script_tables.hpp"
 #include "levelfile/level_file.hpp"
 #include "world/behaviours.hpp"
+#include "world/camera_state.hpp"
 #include "world/geometry.hpp"
 #include "world/player.hpp"
 #include "world/triggers.hpp"
@@ -26,8 +28,8 @@ using S = DialogueScript;
 namespace {
 
 const Rectangle dock{5550, -1000, 1500, 1000};
-// The dock's camera holds the whole dock, with its way on, in sight.
-const Rectangle dock_view{4900, -1500, 2000, 2000};
+// The dock's camera slides west with the craft, toward the gate and the shaft.
+const Rectangle dock_view{5000, -1100, 1800, 1200};
 const Rectangle chamber{-7700, 2900, 2500, 1600};
 const Rectangle bottom_hall{-7400, 4500, 1900, 900};
 
@@ -97,6 +99,14 @@ const TalkZone* zone_of(World& world, S script) {
     return nullptr;
 }
 
+// What the screen shows with the craft moved to `craft`, the camera as it is.
+Rectangle shown_with_craft_at(const World& world, Vector2 craft) {
+    World moved;
+    moved.camera = world.camera;
+    moved.player.pos = craft;
+    return shown_on_screen(moved);
+}
+
 }  // namespace
 
 TEST(BetaArrival, TheEscapeEndsRestingAtTheDockWithGraceToTalkTo) {
@@ -129,11 +139,13 @@ TEST(BetaArrival, TheEscapeEndsRestingAtTheDockWithGraceToTalkTo) {
     EXPECT_TRUE(point_in_rect(dock, pilot.pos()));
     ASSERT_TRUE(world.camera.room.has_value());
     EXPECT_EQ(*world.camera.room, dock_view);
-    // The gate out to the west is in sight, and past it the concourse with the
-    // shaft's mouth in its floor.
+    // The gate out to the west is in sight, and the concourse past it; the
+    // shaft's mouth in its floor comes into view as the craft passes Grace.
     const Rectangle shown = shown_on_screen(world);
-    for (Vector2 p : {Vector2{5550, -350}, Vector2{5300, -350}, Vector2{4900, 0}, pilot.pos()})
+    for (Vector2 p : {Vector2{5550, -350}, Vector2{5300, -350}, pilot.pos()})
         EXPECT_TRUE(point_in_rect(shown, p)) << "(" << p.x << ", " << p.y << ") off screen";
+    const Rectangle nearer = shown_with_craft_at(world, {5800, -50});
+    EXPECT_TRUE(point_in_rect(nearer, {4800, 0}) && point_in_rect(nearer, {5000, 0}));
     EXPECT_TRUE(has_live(world, "Grace"));
     EXPECT_TRUE(has_live(world, "turnstile"));
 
@@ -144,6 +156,63 @@ TEST(BetaArrival, TheEscapeEndsRestingAtTheDockWithGraceToTalkTo) {
     ASSERT_NE(grace, nullptr);
     EXPECT_TRUE(talk_zone_offers_talk(*grace, world));
     EXPECT_EQ(armed_talks(world), std::set<std::string>{"grace"});
+}
+
+// The main deck reads at one scale a new player can follow: wherever the
+// craft is on it, the screen shows little more than the room's height, and
+// the ways on come into view as the craft nears them. Only the hangar is
+// drawn smaller, so the whole of Gen's cargo shows at once.
+TEST(BetaArrival, TheMainDeckReadsAtOneScale) {
+    LevelPlay play(save_with({F::grace}));
+    // What the screen shows once the camera has settled in the room whose
+    // trigger holds the craft, at pixels per unit of a 1000 tall play area.
+    auto shown_in_room = [&](Vector2 craft) -> std::optional<Rectangle> {
+        for (const Entity& e : play.world.entities) {
+            if (kind_tag(e) != EntityKind::Tag::camera_room) continue;
+            const CameraRoom& room = kind_as<CameraRoom>(e);
+            if (!point_in_rect(*room.trigger, craft)) continue;
+            World settled;
+            settled.camera.room = room.view;
+            settled.camera.zoom_from = settled.camera.zoom_to = clamp_camera_zoom(camera_room_zoom(room.view));
+            settled.player.pos = craft;
+            return shown_on_screen(settled);
+        }
+        return std::nullopt;
+    };
+    const struct {
+        const char* where;
+        Vector2 craft;
+        std::vector<Vector2> in_sight;
+        float least_scale = 0.64f;
+    } cases[] = {
+        {"dock, at the lock", {6850, -30}, {{5550, -350}}},
+        {"dock, past Grace", {5800, -30}, {{5550, -350}, {4800, 0}, {5000, 0}}},
+        {"concourse floor", {4200, -30}, {{4500, -1500}, {4900, 0}, {3300, -200}}},
+        {"concourse, under the gap", {4500, -1300}, {{4500, -1500}, {4900, 0}}},
+        {"concourse, east", {5400, -30}, {{5550, -350}, {5550, -1250}, {4900, 0}}},
+        {"gallery", {6300, -1100}, {{5550, -1250}}},
+        {"workshop, by Gen", {2200, -30}, {{1800, -200}, {3125, -1000}}},
+        {"workshop, by the cradle", {2900, -30}, {{1800, -200}, {3125, -1000}, {3300, -200}}},
+        {"foot of the lift shaft", {3125, -1150}, {{3125, -1000}}},
+        {"regulator store", {2400, -2150}, {{3125, -1800}, {1950, -1870}}},
+        {"top of the lift shaft", {3125, -1250}, {{3125, -1800}}},
+        {"Lith's room", {-1950, -30}, {{-1200, -300}, {-2400, -1000}}},
+        {"Lith's room, by the door", {-1300, -30}, {{-1200, -300}, {-2400, -1000}}},
+        {"hangar",
+         {300, -750},
+         {{-1000, -250}, {1600, -250}, {-950, -1380}, {1550, -1380}, {300, -250}, {300, -1430}, {-1200, -300},
+          {1800, -200}},
+         0.45f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        const std::optional<Rectangle> shown = shown_in_room(c.craft);
+        ASSERT_TRUE(shown.has_value()) << "in no camera room";
+        EXPECT_GE(1000.0f / shown->height, c.least_scale) << "the screen shows " << shown->height << " units tall";
+        for (Vector2 p : c.in_sight) {
+            EXPECT_TRUE(point_in_rect(*shown, p)) << "(" << p.x << ", " << p.y << ") off screen";
+        }
+    }
 }
 
 // A World loaded at each phase of Beta's story offers exactly that phase's
@@ -430,6 +499,13 @@ TEST(BetaQuests, NeonsMarkersAreClearedInTheGravityChamber) {
     play.step();
     EXPECT_EQ(live_coins(play.world, chamber_of_neon), 0u);
 
+    // With every marker out the chamber lets the craft drop back to the concourse.
+    pilot.let_go();
+    const Rectangle concourse{3300, -1500, 2250, 1500};
+    EXPECT_TRUE(pilot.fly_until([&] { return point_in_rect(concourse, pilot.pos()); }, 900))
+        << "still at (" << pilot.pos().x << ", " << pilot.pos().y << ")";
+    EXPECT_EQ(pilot.health(), play.world.save.max_health);
+
     // Neon has the numbers: back down to the concourse to hear them.
     pilot.place({4200, -650});
     const TalkZone* zone = zone_of(play.world, S::neon_end);
@@ -437,6 +513,77 @@ TEST(BetaQuests, NeonsMarkersAreClearedInTheGravityChamber) {
     ASSERT_TRUE(talk_zone_offers_talk(*zone, play.world));
     ASSERT_TRUE(pilot.talk());
     EXPECT_TRUE(play.world.save.neon_end);
+}
+
+// A marker at an arm's end is cleared by whatever falls to that end, wherever
+// across the arm the craft falls; each one cleared turns its lamp from red to
+// white, and the others stay red.
+TEST(BetaQuests, NeonsArmMarkersTakeAnyFallToTheEnd) {
+    const struct {
+        const char* arm;
+        Vector2 marker;
+        const char* lamp;
+        Vector2 from, across;  // where the craft is let go at the arm's root, and the way across it
+    } arms[] = {
+        {"up", {4500, -3195}, "chamber lamp 1", {4500, -2750}, {1, 0}},
+        {"west", {3705, -2400}, "chamber lamp 2", {4150, -2400}, {0, 1}},
+        {"east", {5295, -2400}, "chamber lamp 3", {4850, -2400}, {0, 1}},
+    };
+    auto lamp_lit = [](LevelPlay& play, const char* name) {
+        const Entity* lamp = play.named(name);
+        return lamp && !kind_as<Wall>(*lamp).deadly;
+    };
+    for (const auto& arm : arms) {
+        for (float off : {-120.0f, -60.0f, 0.0f, 60.0f, 120.0f}) {
+            SCOPED_TRACE(testing::Message() << arm.arm << " arm, " << off << " off its middle");
+            LevelPlay play(save_with({F::grace, F::neon}));
+            play.steps(2);  // the markers are set out
+            const Rectangle spot{arm.marker.x - 5, arm.marker.y - 5, 10, 10};
+            ASSERT_EQ(live_coins(play.world, spot), 1u);
+            Pilot pilot(play);
+            pilot.place(vec_add(arm.from, vec_scale(arm.across, off)));
+            EXPECT_TRUE(pilot.fly_until([&] { return live_coins(play.world, spot) == 0; }, 240));
+            play.step();
+            EXPECT_TRUE(lamp_lit(play, arm.lamp));
+            for (const char* other : {"chamber lamp 1", "chamber lamp 2", "chamber lamp 3", "chamber lamp 4",
+                                      "chamber lamp 5"}) {
+                if (std::string(other) != arm.lamp) {
+                    EXPECT_FALSE(lamp_lit(play, other)) << other;
+                }
+            }
+        }
+    }
+}
+
+// A craft swinging on the anchor under the chamber's gap keeps its view the
+// right way up; one that flies up into the gap is taken in.
+TEST(BetaQuests, ASwingUnderNeonsGapKeepsTheViewUpright) {
+    const Vector2 anchor{4500, -1320};
+    for (float speed : {200.0f, 350.0f, 500.0f}) {
+        for (float dir : {-1.0f, 1.0f}) {
+            SCOPED_TRACE(testing::Message() << "swinging at " << speed << (dir > 0 ? " clockwise" : " anticlockwise"));
+            LevelPlay play(save_with({F::grace}));
+            Pilot pilot(play);
+            pilot.place({anchor.x, anchor.y + 150}, {dir * speed, 0});
+            pilot.latch(anchor);
+            for (int i = 0; i < 300; ++i) {
+                pilot.step();
+                const Gravity& g = play.world.player.gravity;
+                ASSERT_TRUE(g.tag() == Gravity::Tag::dir && union_field<Vector2>(g).y > 0.0f)
+                    << "the view turned at (" << pilot.pos().x << ", " << pilot.pos().y << ")";
+            }
+            EXPECT_NE(play.world.player.tethered, nullptr) << "the swing went on throughout";
+        }
+    }
+    // Let go moving up under the gap, the craft coasts on into the updraft.
+    for (float x : {4400.0f, 4500.0f, 4600.0f}) {
+        SCOPED_TRACE(testing::Message() << "from x " << x);
+        LevelPlay play(save_with({F::grace}));
+        Pilot pilot(play);
+        pilot.place({x, -1320}, {0, -200});
+        EXPECT_TRUE(pilot.fly_until([&] { return pilot.pos().y < -2200; }, 300))
+            << "fell back from (" << pilot.pos().x << ", " << pilot.pos().y << ")";
+    }
 }
 
 // ---------------------------------------------------------------------------
