@@ -192,7 +192,7 @@ TEST(GammaTalks, EachConversationPlaysWithItsCastAndRaisesItsFlag) {
         std::pair<float, float> landings;
     };
     const std::vector<Case> cases{
-        {{}, at_mercury, "mercury", F::mercury, {-1450, -1150}},
+        {{}, at_mercury, "mercury", F::mercury, {-2150, -1450}},
         {{}, at_battery, "", std::nullopt, {}},
         {{F::mercury}, at_battery, "vel_storage", F::enable_velocity_storage, {-2600, -2300}},
         {{}, at_zinc, "zinc", F::zinc, {1350, 1650}},

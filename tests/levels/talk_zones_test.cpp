@@ -1,7 +1,8 @@
-// The story's conversations as a player meets them: a craft in flight passes
-// through a talk zone, the prompt shows above the speaker, and the player
-// presses Enter about half a second later. Every talk zone of Alpha, Beta and
-// Gamma is checked in a phase of the story where it is armed.
+// The story's conversations as a player meets them: a craft drifting through
+// a talk zone or swinging on an anchor beside it, the prompt above the
+// speaker, and the player pressing Enter about half a second later. Every
+// talk zone of Alpha, Beta and Gamma is checked in a phase of the story where
+// it is armed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "levelfile/level_file.hpp"
 #include "world/behaviours.hpp"
 #include "world/geometry.hpp"
+#include "world/landing.hpp"
 #include "world/motion.hpp"
 #include "world/player.hpp"
 #include "world/triggers.hpp"
@@ -175,14 +177,14 @@ std::vector<Vector2> zone_points(Rectangle r) {
     return out;
 }
 
-bool near_blocking_wall(const World& world, Vector2 p) {
+bool near_blocking_wall(const World& world, Vector2 p, float clearance = PLAYER_RADIUS) {
     for (const Entity& e : world.entities) {
         if (e.dead || kind_tag(e) != EntityKind::Tag::wall || !kind_as<Wall>(e).block_movement) continue;
         const Wall& w = kind_as<Wall>(e);
         const Vector2 ab = vec_sub(w.b, w.a);
         const float len2 = vec_length_sq(ab);
         const float t = len2 > 0.0f ? std::clamp(vec_dot(vec_sub(p, w.a), ab) / len2, 0.0f, 1.0f) : 0.0f;
-        if (distance(p, vec_add(w.a, vec_scale(ab, t))) < PLAYER_RADIUS) return true;
+        if (distance(p, vec_add(w.a, vec_scale(ab, t))) < clearance) return true;
     }
     return false;
 }
@@ -193,6 +195,64 @@ bool wall_between(const World& world, Vector2 a, Vector2 b) {
         if (segment_intersection(a, b, kind_as<Wall>(e).a, kind_as<Wall>(e).b)) return true;
     }
     return false;
+}
+
+// The anchors that stay put (those on routes and belts come and go), in the
+// camera room given, or anywhere when none is.
+std::vector<Vector2> fixed_anchors_in_room(const World& world, const CameraRoom* room) {
+    std::vector<Vector2> out;
+    for (const Entity& e : world.entities) {
+        if (e.dead || kind_tag(e) != EntityKind::Tag::anchor || !kind_as<Anchor>(e).path.empty() || e.parent_id ||
+            vec_length(e.vel) > 0.0f)
+            continue;
+        const Vector2 a = kind_as<Anchor>(e).pos;
+        if (!room || point_in_rect(room->trigger.value_or(room->view), a)) out.push_back(a);
+    }
+    return out;
+}
+
+// How far the craft at `p` hangs above what is under it, its edges included:
+// a craft resting on a corner is resting.
+float floor_gap(const World& world, Vector2 p) {
+    float gap = INFINITY;
+    for (const float dx : {-0.5f * PLAYER_RADIUS, 0.0f, 0.5f * PLAYER_RADIUS})
+        gap = std::min(gap, scan_surface_below(p, PLAYER_RADIUS, world, p.x + dx));
+    return gap;
+}
+
+// Every `stride`-th of zone_points, each way, of those that a craft can reach
+// from the speaker without leaving the zone: none in a closed box.
+std::vector<Vector2> reachable_points(const World& world, const TalkZone& zone, int stride) {
+    const Rectangle r = zone.rect;
+    const int nx = std::max(1, static_cast<int>(r.width / 50.0f));
+    const int ny = std::max(1, static_cast<int>(r.height / 50.0f));
+    const auto at = [&](int i, int j) { return Vector2{r.x + r.width * i / nx, r.y + r.height * j / ny}; };
+    const Vector2 speaker = *entity_position(*find_entity_by_name(world, zone.name));
+    std::vector<std::vector<bool>> seen(nx + 1, std::vector<bool>(ny + 1, false));
+    std::vector<std::pair<int, int>> todo;
+    float nearest = INFINITY;
+    for (int i = 0; i <= nx; ++i)
+        for (int j = 0; j <= ny; ++j) {
+            if (near_blocking_wall(world, at(i, j))) seen[i][j] = true;  // no room for the craft
+            else if (distance(at(i, j), speaker) < nearest) {
+                nearest = distance(at(i, j), speaker);
+                todo = {{i, j}};
+            }
+        }
+    std::vector<Vector2> out;
+    for (const auto& [i, j] : todo) seen[i][j] = true;
+    while (!todo.empty()) {
+        const auto [i, j] = todo.back();
+        todo.pop_back();
+        if (i % stride == 0 && j % stride == 0) out.push_back(at(i, j));
+        for (const auto& [di, dj] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            const int a = i + di, b = j + dj;
+            if (a < 0 || a > nx || b < 0 || b > ny || seen[a][b] || wall_between(world, at(i, j), at(a, b))) continue;
+            seen[a][b] = true;
+            todo.push_back({a, b});
+        }
+    }
+    return out;
 }
 
 struct Drift {
@@ -210,14 +270,8 @@ std::vector<Drift> drifts_into(const World& world, Rectangle r) {
     const float out = 40.0f;
     std::vector<float> heights{r.y + r.height * 0.25f, r.y + r.height * 0.5f};
     const CameraRoom* room = room_at(world, rect_center(r));
-    for (const Entity& e : world.entities) {
-        // Fixed anchors only: those on routes and belts come and go.
-        if (e.dead || kind_tag(e) != EntityKind::Tag::anchor || !kind_as<Anchor>(e).path.empty() || e.parent_id ||
-            vec_length(e.vel) > 0.0f)
-            continue;
-        const Vector2 a = kind_as<Anchor>(e).pos;
+    for (const Vector2 a : fixed_anchors_in_room(world, room)) {
         if (a.x < r.x - 400.0f || a.x > r.x + r.width + 400.0f) continue;
-        if (room && !point_in_rect(room->trigger.value_or(room->view), a)) continue;
         heights.push_back(a.y);
     }
     std::vector<Drift> lines;
@@ -245,26 +299,34 @@ std::vector<Drift> drifts_into(const World& world, Rectangle r) {
     return open;
 }
 
-// Whether Enter, pressed REACTION_FRAMES after the prompt first shows on a
-// flight, starts the zone's script. `fly` steps the play one frame.
-std::string delayed_enter(LevelPlay& play, const TalkZone zone, const std::function<void()>& fly, int max_frames) {
+// What came of Enter pressed `reaction` frames after the prompt first showed
+// on a flight: `detail` is empty when the talk started.
+struct Try {
+    enum class Result { started, too_late, never_shown, other_script } result;
+    std::string detail;
+};
+
+// `fly` steps the play one frame; the prompt must show within `max_frames`.
+Try delayed_enter(LevelPlay& play, const TalkZone zone, int reaction, const std::function<void()>& fly,
+                  int max_frames) {
+    using R = Try::Result;
     const DialogueScript script = zone.script;
     int shown = -1;
-    for (int frame = 0; frame < max_frames; ++frame) {
+    for (int frame = 0; shown >= 0 || frame < max_frames; ++frame) {
         if (shown < 0 && talk_zone_offers_talk(zone, play.world)) shown = frame;
-        if (shown >= 0 && frame == shown + REACTION_FRAMES) {
+        if (shown >= 0 && frame == shown + reaction) {
             play.press_enter();
             fly();
-            if (running_script(play.world) == script) return "";
+            if (running_script(play.world) == script) return {R::started, ""};
             std::ostringstream out;
-            out << "Enter " << REACTION_FRAMES << " frames after the prompt came too late: the craft is at ("
+            out << "Enter " << reaction << " frames after the prompt came too late: the craft is at ("
                 << play.player().pos.x << ", " << play.player().pos.y << ")";
-            return out.str();
+            return {R::too_late, out.str()};
         }
         fly();
-        if (play.world.script) return "a script started on the way";
+        if (play.world.script) return {R::other_script, "a script started on the way"};
     }
-    return shown < 0 ? "the prompt never showed" : "the flight ended first";
+    return {R::never_shown, "the prompt never showed"};
 }
 
 }  // namespace
@@ -319,16 +381,134 @@ TEST(StoryTalks, EnterHalfASecondAfterThePromptStartsTheTalkOnADrift) {
     for_each_armed_zone([&](const Phase& phase, LevelPlay& play, const TalkZone& zone) {
         const std::vector<Drift> drifts = drifts_into(play.world, zone.rect);
         EXPECT_FALSE(drifts.empty());
+        int started = 0;
         for (const Drift& d : drifts) {
             SCOPED_TRACE(d.name);
             const auto drift = start(phase);
             fly_in(*drift, d.from, d.vel);
-            EXPECT_EQ(delayed_enter(*drift, zone, [&] { drift->step(); }, 90), "");
+            const Try t = delayed_enter(*drift, zone, REACTION_FRAMES, [&] { drift->step(); }, 90);
+            EXPECT_EQ(t.detail, "");
+            if (t.result == Try::Result::started) ++started;
         }
+        RecordProperty(play.world.save.level + " " + script_name(zone.script),
+                       std::to_string(started) + "/" + std::to_string(drifts.size()));
     });
 }
 
 namespace {
+
+// A craft stopped against something no higher above the floor than a hop
+// takes it (54 units) is standing there.
+constexpr float HOP = 60.0f;
+
+}  // namespace
+
+// The talk sets the craft down at the nearer of the zone's two landing
+// points. From anywhere in the zone it comes to rest on a floor of the room
+// it was in: not against a wall in mid-air, nor through a door in the next
+// room.
+TEST(StoryTalks, EachTalkSetsTheCraftDownOnAFloorOfItsRoom) {
+    for_each_armed_zone([&](const Phase& phase, LevelPlay& play, const TalkZone& zone) {
+        int off = 0;
+        std::ostringstream where;
+        // Every other point each way: about every 100 units, which keeps the
+        // check quick under the sanitizers.
+        for (const Vector2 p : reachable_points(play.world, zone, 2)) {
+            // A craft that grazes a wall as it sets off stops there.
+            if (near_blocking_wall(play.world, p, 2.0f * PLAYER_RADIUS)) continue;
+            const auto talk = start(phase);
+            fly_in(*talk, p, {0, 0});
+            talk->press_enter();
+            for (int frame = 0; frame < 150 && (frame == 0 || talk->player().landing); ++frame) talk->step();
+            const Vector2 rest = talk->player().pos;
+            const bool on_floor = running_script(talk->world) == zone.script && !talk->player().landing &&
+                                  floor_gap(talk->world, rest) < HOP &&
+                                  room_at(talk->world, rest) == room_at(talk->world, p);
+            if (!on_floor && off++ < 3)
+                where << " from (" << p.x << ", " << p.y << ") to (" << rest.x << ", " << rest.y << ");";
+        }
+        EXPECT_EQ(off, 0) << "the craft is not set down on a floor of its room:" << where.str();
+    });
+}
+
+namespace {
+
+// A player swinging on an anchor beside a speaker: the tether held, the craft
+// goes round at an even speed (bouncing back off any wall in its way), and
+// Enter comes about 0.6 s after the prompt first shows.
+constexpr int SWING_REACTION_FRAMES = 18;
+// A close and a wide tether, in rooms about 1000 units tall; a slow turn and
+// a brisk one (a fall of 300 units from rest reaches 424 units a second).
+constexpr float SWING_TETHERS[] = {200.0f, 400.0f};
+constexpr float SWING_SPEEDS[] = {300.0f, 550.0f};
+// The share of first tries that must start the talk, in tenths.
+constexpr int STARTS_IN_TEN = 9;
+
+struct Swing {
+    std::string name;
+    Vector2 anchor;
+    Vector2 from;
+    Vector2 vel;
+    int frames;  // a turn and a bit: the prompt shows within them if it ever does
+};
+
+// Whether the tether from `a` to `b` would be cut, or the craft be stopped, by a wall.
+bool tether_blocked(const World& world, Vector2 a, Vector2 b) {
+    for (const Entity& e : world.entities) {
+        if (e.dead || kind_tag(e) != EntityKind::Tag::wall) continue;
+        const Wall& w = kind_as<Wall>(e);
+        if ((w.block_movement || w.block_orbit) && segment_intersection(a, b, w.a, w.b)) return true;
+    }
+    return false;
+}
+
+// Swings on the anchors beside the zone: every fixed anchor whose circle at
+// a test tether passes through the zone where the craft fits and the tether
+// is clear of walls (an anchor behind a wall swings the craft elsewhere),
+// both ways round at both speeds. A player latches anywhere on the circle:
+// the craft starts at each eighth of it that lies outside the zone, where it
+// fits and the tether is clear, and swings into the zone; a circle with no
+// such eighth starts at each open eighth in the zone (or, with none, at the
+// open point farthest from the zone).
+std::vector<Swing> swings_through(const World& world, Rectangle r) {
+    constexpr int POINTS = 72;
+    constexpr int EIGHTH = POINTS / 8;
+    std::vector<Swing> out;
+    for (const Vector2 a : fixed_anchors_in_room(world, nullptr)) {
+        for (const float length : SWING_TETHERS) {
+            if (distance_to_rect(a, r) > length) continue;
+            std::vector<Vector2> outside, inside, open;
+            for (int i = 0; i < POINTS; ++i) {
+                const float angle = 2.0f * PI_F * static_cast<float>(i) / POINTS;
+                const Vector2 p = vec_add(a, {length * std::cos(angle), length * std::sin(angle)});
+                if (near_blocking_wall(world, p) || tether_blocked(world, a, p)) continue;
+                open.push_back(p);
+                if (i % EIGHTH == 0) (point_in_rect(r, p) ? inside : outside).push_back(p);
+            }
+            if (std::none_of(open.begin(), open.end(), [&](Vector2 p) { return point_in_rect(r, p); })) continue;
+            const auto farthest = std::max_element(open.begin(), open.end(), [&](Vector2 p, Vector2 q) {
+                return distance_to_rect(p, r) < distance_to_rect(q, r);
+            });
+            const std::vector<Vector2> starts = !outside.empty() ? outside
+                                                : !inside.empty() ? inside
+                                                                  : std::vector<Vector2>{*farthest};
+            for (const Vector2 from : starts) {
+                const Vector2 out_of = vec_normalize(vec_sub(from, a));
+                for (const float speed : SWING_SPEEDS)
+                    for (const float way : {1.0f, -1.0f}) {
+                        std::ostringstream name;
+                        name << "round (" << a.x << ", " << a.y << ") at " << length << ", " << speed
+                             << " a second, " << (way > 0 ? "clockwise" : "anticlockwise") << " from (" << from.x
+                             << ", " << from.y << ")";
+                        const Vector2 vel = vec_scale({-out_of.y * way, out_of.x * way}, speed);
+                        const int turn = static_cast<int>(2.0f * PI_F * length / speed * 30.0f);
+                        out.push_back({name.str(), a, from, vel, turn * 5 / 4});
+                    }
+            }
+        }
+    }
+    return out;
+}
 
 // The talk zones armed in the play, copied: the list they live in changes.
 std::vector<TalkZone> armed_zones(const World& world) {
@@ -393,4 +573,35 @@ TEST(StoryTalks, EnterHalfASecondAfterThePromptStartsTheTalkOnTheRoute) {
                 << "; the craft ended at (" << play.player().pos.x << ", " << play.player().pos.y << ")";
         }
     }
+}
+
+// A player swinging beside a speaker presses Enter a moment after the prompt
+// shows: at least nine first tries in ten start the talk, counted over the
+// swings that bring the prompt up at all.
+TEST(StoryTalks, EnterAMomentAfterThePromptStartsTheTalkOnASwing) {
+    for_each_armed_zone([&](const Phase& phase, LevelPlay& play, const TalkZone& zone) {
+        int shown = 0;
+        int started = 0;
+        std::ostringstream missed;
+        const std::vector<Swing> swings = swings_through(play.world, zone.rect);
+        for (const Swing& s : swings) {
+            const auto swing = start(phase);
+            fly_in(*swing, s.from, s.vel);
+            swing->point_at(s.anchor);
+            swing->press_left();
+            const Try t = delayed_enter(*swing, zone, SWING_REACTION_FRAMES, [&] { swing->step(); }, s.frames);
+            // A story event that takes over first leaves no try at this talk.
+            if (t.result == Try::Result::never_shown || t.result == Try::Result::other_script) continue;
+            ++shown;
+            if (t.result == Try::Result::started) ++started;
+            else missed << "\n  " << s.name << ": " << t.detail;
+        }
+        const std::string key = play.world.save.level + " " + script_name(zone.script);
+        RecordProperty(key, std::to_string(started) + "/" + std::to_string(shown));
+        if (!swings.empty()) {
+            EXPECT_GT(shown, 0) << "no swing brings up the prompt";
+        }
+        EXPECT_GE(started * 10, shown * STARTS_IN_TEN) << started << " of " << shown << " swings start the talk:"
+                                                       << missed.str();
+    });
 }
