@@ -51,7 +51,7 @@ void add_beta_scripts(ScriptTables& t) {
         say("Grace", "And welcome to Beta, Zur. Whatever the Overseer says, you're welcome here."),
         zur("Thank you, Grace. I'll bring it back."),
         say("Grace",
-            "There, the gate on your left is open. Hop with Space, latch onto an anchor, and let "
+            "I'll open the gate on your left. Hop with Space, latch onto an anchor, and let "
             "go as you swing toward the gate."),
         set_flag(F::grace),
         camera_zoom_back(),

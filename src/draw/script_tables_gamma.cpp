@@ -66,8 +66,8 @@ void add_gamma_scripts(ScriptTables& t) {
         say("Zinc",
             "Jokes, mostly. Songs. A recipe for a lubricant that I'm still not sure is a joke."),
         say("Zinc",
-            "Sorry. Where was I? The hub. It's up in the roof tower: take the lift up and look "
-            "for the blue door in the ceiling."),
+            "Sorry. Where was I? The hub. It's up in the roof tower: take the lift in the "
+            "arrival hall up and look for the blue door in the ceiling."),
         say("Zinc",
             "It sends anything you feed it, but only with the filter out of the loop. Till then "
             "the Overseer keeps that door shut."),
@@ -76,7 +76,7 @@ void add_gamma_scripts(ScriptTables& t) {
         say("Zinc", "I've just said it out loud near a microphone."),
         say("Zinc",
             "The Overseer's wing is behind the blue door on my right, shut while the comms are "
-            "down. Thori's fixing them: up the lift, then right."),
+            "down. Thori's fixing them: up the hall's lift, then right."),
         say("Zinc",
             "Anyway, that's the hub! Thanks for listening. Listening is my whole job, and "
             "nobody listens to me."),
@@ -204,7 +204,7 @@ void add_gamma_scripts(ScriptTables& t) {
         say("Enforcer", "Unregistered unit. You are outside your assigned station."),
         zur("I don't have an assigned station."),
         say("Enforcer", "Then you are outside all of them. Correcting."),
-        zur("Try it."),
+        zur("Try it. I'll hook you and fling you into your own red bars."),
         set_flag(F::gamma_enforcers),
     };
 

@@ -507,13 +507,16 @@ TEST(GammaEnforcers, TheyStopZurAtTheirPostAndFallWhenThrownIntoTheRed) {
     EXPECT_TRUE(missing.empty()) << missing.front();
     EXPECT_TRUE(play.world.save.gamma_enforcers);
     EXPECT_TRUE(exists(play, "post seal"));
+    // A defeat from here on restarts by the gate, not back at the arrival.
+    EXPECT_EQ(play.world.save.spawn, "post");
 
     // The hand does not dodge every beam; when Zur goes down it retries as
-    // the defeat menu does, from "main", and the Enforcers are back.
+    // the defeat menu does, from "post", and the Enforcers are back.
     int tries = 1;
     for (fight_the_post(play); play.world.outcome && tries < 8; ++tries) {
         ASSERT_EQ(play.world.outcome, Outcome::defeat);
         replace_level(play.world);
+        EXPECT_LT(distance(play.player().pos, Vector2{1900, 0}), 50.0f);
         EXPECT_FALSE(exists(play, "Enforcer"));
         fly_into_the_post(play, tries);
         EXPECT_FALSE(play.world.script.has_value());
