@@ -147,7 +147,11 @@ TEST(GammaStory, EachPhaseArmsExactlyItsTalksAndTriggers) {
         Save save = gamma_save({});
         for (SaveFlag f : phases[i].flags) bool_save_field(save, f) = true;
         LevelPlay play(std::move(save));
-        EXPECT_EQ(armed_in(play.world), phases[i].armed);
+        // The lift's top and the chute's foot set the craft down at rest in
+        // every phase.
+        std::set<std::string> armed = phases[i].armed;
+        armed.insert({"lift top rest", "chute foot rest"});
+        EXPECT_EQ(armed_in(play.world), armed);
         std::set<std::string> present;
         for (const std::string& name : watched) {
             if (exists(play, name)) present.insert(name);
@@ -774,6 +778,8 @@ TEST(GammaLift, LeavingTheGalleryEastwardsNeverDropsDownTheShaft) {
     place_craft(play, {500, -1400});
     play.steps(60);
     EXPECT_TRUE(out_on_the_upper_deck(play.player()));
+    // Set down there, the craft rests on the deck and Space hops from it.
+    EXPECT_GT(play.player().rest_time, 0.0f);
 }
 
 // The way back down is the chute by Thori's cradle, shut until the relay is
@@ -795,9 +801,10 @@ TEST(GammaLift, TheChuteByThoriIsTheWayDownOnceTheRelayWorks) {
         play.step();
         ASSERT_EQ(view_angle(play), upright);
     }
-    // Bouncing on Zinc's floor by the gate, never back up the chute.
+    // At rest on Zinc's floor by the gate, ready to hop, never back up the chute.
     EXPECT_GT(play.player().pos.y, -1000.0f);
     EXPECT_NEAR(play.player().pos.x, 2170.0f, 1.0f);
+    EXPECT_GT(play.player().rest_time, 0.0f);
     // Flown up into the chute from below, the craft is dropped again.
     place_craft(play, {2170, -700});
     play.player().vel = {0, -900};
