@@ -420,6 +420,20 @@ TEST(BetaQuests, TheShaftHurtsNothingThatFallsIn) {
     EXPECT_EQ(falls, 25);
 }
 
+// The fan sweeps only the room under its hub: a craft anywhere along the top
+// of the fan room, where the shaft comes in, can watch it turn unharmed.
+TEST(BetaQuests, TheTopOfTheFanRoomIsOutOfTheFansReach) {
+    LevelPlay play(save_with({F::grace}));
+    Pilot pilot(play);
+    const float xs[] = {4350.0f, 4650.0f, 4900.0f, 5200.0f, 5450.0f};
+    for (int f = 0; f < 30 * 12; ++f) {
+        const Vector2 at{xs[f % 5], 1500.0f + PLAYER_RADIUS + 20.0f};
+        pilot.place(at, {0, 0});
+        play.step();
+        ASSERT_EQ(pilot.health(), play.world.save.max_health) << "hit at x " << at.x << ", frame " << f;
+    }
+}
+
 TEST(BetaQuests, GensCargoIsCollectedAroundTheDrone) {
     LevelPlay play(save_with({F::grace}));
     Pilot pilot(play);
