@@ -204,7 +204,8 @@ void add_gamma_scripts(ScriptTables& t) {
         say("Enforcer", "Unregistered unit. You are outside your assigned station."),
         zur("I don't have an assigned station."),
         say("Enforcer", "Then you are outside all of them. Correcting."),
-        zur("Try it. I'll hook you and fling you into your own red bars."),
+        zur("Try it. I'll keep out of your beam, hook you, and swing you hard into your own red "
+            "bars."),
         set_flag(F::gamma_enforcers),
     };
 
