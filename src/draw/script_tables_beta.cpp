@@ -344,8 +344,8 @@ void add_beta_scripts(ScriptTables& t) {
 
     table_of(t, S::electro_orb) = {
         pause_world(true),
-        zur("Charged orbs: I can swing them into the Overseer, if my hull keeps out of the glow. "
-            "The way on is the gap high in the left wall."),
+        zur("Charged orbs: I can swing them into the Overseer, if my hull keeps out of the bright "
+            "glow. The way on is the gap high in the left wall."),
         set_flag(F::electro_orb),
     };
 
