@@ -229,27 +229,27 @@ std::vector<Vector2> reachable_points(const World& world, const TalkZone& zone, 
     const auto at = [&](int i, int j) { return Vector2{r.x + r.width * i / nx, r.y + r.height * j / ny}; };
     const Vector2 speaker = *entity_position(*find_entity_by_name(world, zone.name));
     std::vector<std::vector<bool>> seen(nx + 1, std::vector<bool>(ny + 1, false));
-    std::vector<std::pair<int, int>> todo;
+    std::vector<std::pair<int, int>> frontier;
     float nearest = INFINITY;
     for (int i = 0; i <= nx; ++i)
         for (int j = 0; j <= ny; ++j) {
             if (near_blocking_wall(world, at(i, j))) seen[i][j] = true;  // no room for the craft
             else if (distance(at(i, j), speaker) < nearest) {
                 nearest = distance(at(i, j), speaker);
-                todo = {{i, j}};
+                frontier = {{i, j}};
             }
         }
     std::vector<Vector2> out;
-    for (const auto& [i, j] : todo) seen[i][j] = true;
-    while (!todo.empty()) {
-        const auto [i, j] = todo.back();
-        todo.pop_back();
+    for (const auto& [i, j] : frontier) seen[i][j] = true;
+    while (!frontier.empty()) {
+        const auto [i, j] = frontier.back();
+        frontier.pop_back();
         if (i % stride == 0 && j % stride == 0) out.push_back(at(i, j));
         for (const auto& [di, dj] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
             const int a = i + di, b = j + dj;
             if (a < 0 || a > nx || b < 0 || b > ny || seen[a][b] || wall_between(world, at(i, j), at(a, b))) continue;
             seen[a][b] = true;
-            todo.push_back({a, b});
+            frontier.push_back({a, b});
         }
     }
     return out;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,6 +43,20 @@ std::vector<std::string> saves_folder_entries(const GameFixture& game) {
     return names;
 }
 
+// A story game whose saves go through a disk that a test can make fail.
+struct GameOnFailingDisk {
+    GameFixture game{std::map<std::string, std::string>{{"story", level_text({START})}}};
+    FailingDisk disk;
+    GameOnFailingDisk() { game.io.save_disk = &disk; }
+};
+
+// The playthrough's first write, which gets through; returns the file it wrote.
+std::string write_first_save(GameFixture& game) {
+    game.world.save_dirty = true;
+    game.frame();
+    return read_whole_file(game.folder.saves() / SAVE_NAME);
+}
+
 // One frame, returning what it printed on standard error.
 std::string frame_output(GameFixture& game) {
     testing::internal::CaptureStderr();
@@ -64,12 +79,10 @@ TEST(SaveWriteFailure, TheGameGoesOnAndALaterWriteHoldsTheLatestProgress) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameFixture game({{"story", level_text({START})}});
-        FailingDisk disk;
-        game.io.save_disk = &disk;
-        game.world.save_dirty = true;
-        game.frame();
-        const std::string earlier = read_whole_file(game.folder.saves() / SAVE_NAME);
+        GameOnFailingDisk on_disk;
+        GameFixture& game = on_disk.game;
+        FailingDisk& disk = on_disk.disk;
+        const std::string earlier = write_first_save(game);
         ASSERT_FALSE(earlier.empty());
 
         disk.fail(c.call, c.error_number);
@@ -115,9 +128,9 @@ TEST(SaveWriteFailure, TheGameGoesOnAndALaterWriteHoldsTheLatestProgress) {
 }
 
 TEST(SaveWriteFailure, AReasonIsPrintedAgainOnlyAfterAnotherReasonOrASuccess) {
-    GameFixture game({{"story", level_text({START})}});
-    FailingDisk disk;
-    game.io.save_disk = &disk;
+    GameOnFailingDisk on_disk;
+    GameFixture& game = on_disk.game;
+    FailingDisk& disk = on_disk.disk;
     // 0: the write goes through.
     const int attempts[] = {ENOSPC, ENOSPC, EACCES, ENOSPC, 0, 0, ENOSPC};
     const std::string printed[] = {failure_warning("no space left on device"), "",
@@ -162,12 +175,10 @@ TEST(SaveWriteFailure, AWriteStillDueIsTriedOnceMoreOnLeavingTheGame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameFixture game({{"story", level_text({START})}});
-        FailingDisk disk;
-        game.io.save_disk = &disk;
-        game.world.save_dirty = true;
-        game.frame();
-        const std::string earlier = read_whole_file(game.folder.saves() / SAVE_NAME);
+        GameOnFailingDisk on_disk;
+        GameFixture& game = on_disk.game;
+        FailingDisk& disk = on_disk.disk;
+        const std::string earlier = write_first_save(game);
 
         disk.fail(FailingDisk::Call::create, EACCES);
         game.world.save.gen = true;
@@ -231,9 +242,9 @@ TEST(SaveWriteFailure, AWriteStillDueIsTriedOnceMoreOnLeavingTheGame) {
 // With no write due, leaving writes nothing and says nothing, the pause
 // menu's change included.
 TEST(SaveWriteFailure, LeavingWithNoWriteDueWritesNothing) {
-    GameFixture game({{"story", level_text({START})}});
-    FailingDisk disk;
-    game.io.save_disk = &disk;
+    GameOnFailingDisk on_disk;
+    GameFixture& game = on_disk.game;
+    FailingDisk& disk = on_disk.disk;
     game.press_escape();
     game.choose(4);
     testing::internal::CaptureStderr();
