@@ -534,6 +534,35 @@ TEST(GammaEnforcers, TheyStopZurAtTheirPostAndFallWhenThrownIntoTheRed) {
     EXPECT_EQ(play.world.save.spawn, "overseer");
 }
 
+// Two Enforcers out of step leave a beam across the room at every moment;
+// in step, the room is clear between their volleys for Zur to act in.
+TEST(GammaEnforcers, TheSecondWatchFiresInStepAndLeavesTheRoomClearBetweenVolleys) {
+    LevelPlay play(save_before_the_post());
+    fly_into_the_post(play);
+    std::vector<std::string> missing;
+    ASSERT_TRUE(play_script_checking_names(play, missing));
+    Entity* first = play.named("Enforcer");
+    ASSERT_NE(first, nullptr);
+    first->dead = true;
+    play.steps(3);
+    ASSERT_NE(play.named("Enforcer 2"), nullptr);
+    ASSERT_NE(play.named("Enforcer 3"), nullptr);
+    // Zur drifts in the post the whole time, kept whole so the count runs on.
+    int frames = 0, clear = 0;
+    for (; frames < 30 * 12; ++frames) {
+        play.player().health = play.world.save.max_health;
+        play.step();
+        ASSERT_FALSE(play.world.outcome.has_value());
+        bool beam = false;
+        for (const char* name : {"Enforcer 2", "Enforcer 3"}) {
+            const Entity* e = play.named(name);
+            if (e && !e->dead && kind_as<Laser>(*e).state.tag() == LaserState::Tag::shoot) beam = true;
+        }
+        if (!beam) ++clear;
+    }
+    EXPECT_GE(clear, frames * 2 / 5) << clear << " of " << frames << " frames had no beam";
+}
+
 TEST(GammaEnforcers, AReloadBeforeTheyFallBringsThemBackWithoutTheirSpeech) {
     Save save = save_before_the_post();
     save.gamma_enforcers = true;
