@@ -1,12 +1,17 @@
-// How the fights and the simulations treat a craft left idle, and how often
-// the fights are won with a person's hands. play_tools.cpp gives the commands.
+// How the fights and the simulations treat a craft left idle, how often the
+// fights are won with a person's hands, and how often a swing goes up into
+// Neon's chamber. play_tools.cpp gives the commands.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
 
+#include "beta_pilot.hpp"
 #include "fights.hpp"
+#include "scripted_run.hpp"
 #include "play_tools.hpp"
 #include "simulation_plans.hpp"
 
@@ -61,4 +66,61 @@ void idle_starts() {
             std::printf("simulation %2d: idle craft first hurt after %.2f s\n", sim.number, frames / 30.0);
         }
     }
+}
+
+namespace {
+
+// One swing on the anchor under Neon's gap: the craft set going at `start`
+// with `vel`, tethered at once, let go `release` frames later (never: -1).
+// True when it is then carried up into the chamber's hub within 8 s.
+bool swing_into_neons_chamber(Vector2 anchor, Vector2 start, Vector2 vel, int release) {
+    using namespace beta_play;
+    LevelPlay play(save_with({SaveFlag::grace, SaveFlag::neon}), 7);
+    Pilot pilot(play);
+    pilot.place(start, vel);
+    pilot.latch(anchor);
+    pilot.step(release);
+    pilot.let_go();
+    return pilot.fly_until([&] { return pilot.pos().y < -2150.0f; }, 240);
+}
+
+}  // namespace
+
+// Neon's gap from below, as a player tries it: swinging on the anchor under
+// the gap (TETHRANE_ANCHOR=x,y, default 4500,-1320), the craft caught at a
+// random point below it (150 to 450 units out, up to 70 degrees either side
+// of straight down) at a random speed (250 to 600 units/s) either way round.
+// The player watches the trajectory line and lets go in the middle of the
+// first stretch of the next four seconds in which it runs up into the gap;
+// the hand lands up to 3 frames early or late. Prints how many of
+// TETHRANE_GAP_TRIALS (default 100) swings had such a stretch, its mean
+// length, and how many of those went in.
+void neon_gap() {
+    const char* trials_text = std::getenv("TETHRANE_GAP_TRIALS");
+    const int trials = trials_text ? std::atoi(trials_text) : 100;
+    Vector2 anchor{4500, -1320};
+    if (const char* a = std::getenv("TETHRANE_ANCHOR")) std::sscanf(a, "%f,%f", &anchor.x, &anchor.y);
+    int with_moment = 0, in = 0, window_frames = 0;
+    for (int k = 0; k < trials; ++k) {
+        std::mt19937_64 rng(1000 + k);
+        std::uniform_real_distribution<float> radius(150.0f, 450.0f), side(-1.22f, 1.22f), speed(250.0f, 600.0f);
+        const float r = radius(rng), a = side(rng), s = speed(rng);
+        const float turn = (rng() & 1) ? 1.0f : -1.0f;
+        const Vector2 start{anchor.x + r * std::sin(a), anchor.y + r * std::cos(a)};
+        const Vector2 vel{turn * s * std::cos(a), -turn * s * std::sin(a)};
+        int moment = -1;
+        for (int f = 3; f <= 120 && moment < 0; ++f) {
+            if (swing_into_neons_chamber(anchor, start, vel, f)) moment = f;
+        }
+        if (moment < 0) continue;
+        ++with_moment;
+        int last = moment;
+        while (last < moment + 30 && swing_into_neons_chamber(anchor, start, vel, last + 1)) ++last;
+        window_frames += last - moment + 1;
+        Hands hands(k);
+        if (swing_into_neons_chamber(anchor, start, vel, std::max(1, (moment + last) / 2 + hands.shift()))) ++in;
+    }
+    std::printf("Neon's gap from the anchor at (%.0f, %.0f): %d of %d swings had a moment to let go, "
+                "on average %.1f frames long; let go in its middle, %d of those went in\n",
+                anchor.x, anchor.y, with_moment, trials, with_moment ? float(window_frames) / with_moment : 0.0f, in);
 }

@@ -37,3 +37,5 @@ void plan_trials();
 // hands (level_figures.cpp).
 void fight_figures();
 void idle_starts();
+// How often a swing under Neon's gap in Beta goes up into her chamber.
+void neon_gap();

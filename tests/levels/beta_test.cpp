@@ -589,8 +589,9 @@ TEST(BetaQuests, ASwingUnderNeonsGapKeepsTheViewUpright) {
             EXPECT_NE(play.world.player.tethered, nullptr) << "the swing went on throughout";
         }
     }
-    // Let go moving up under the gap, the craft coasts on into the updraft.
-    for (float x : {4400.0f, 4500.0f, 4600.0f}) {
+    // Let go moving up anywhere under the gap, the craft coasts on into the
+    // updraft: the mouth is as wide as the hub above it.
+    for (float x : {4250.0f, 4500.0f, 4750.0f}) {
         SCOPED_TRACE(testing::Message() << "from x " << x);
         LevelPlay play(save_with({F::grace}));
         Pilot pilot(play);
