@@ -520,7 +520,7 @@ TEST(GammaEnforcers, TheyStopZurAtTheirPostAndFallWhenThrownIntoTheRed) {
     for (fight_the_post(play); play.world.outcome && tries < 8; ++tries) {
         ASSERT_EQ(play.world.outcome, Outcome::defeat);
         replace_level(play.world);
-        EXPECT_LT(distance(play.player().pos, Vector2{1900, 0}), 50.0f);
+        EXPECT_LT(distance(play.player().pos, Vector2{2450, -700}), 50.0f);
         EXPECT_FALSE(exists(play, "Enforcer"));
         fly_into_the_post(play, tries);
         EXPECT_FALSE(play.world.script.has_value());
@@ -564,12 +564,17 @@ TEST(GammaEnforcers, TheSecondWatchFiresInStepAndLeavesTheRoomClearBetweenVolley
 }
 
 TEST(GammaEnforcers, AReloadBeforeTheyFallBringsThemBackWithoutTheirSpeech) {
-    Save save = save_before_the_post();
+    Save save = save_before_the_post("post");
     save.gamma_enforcers = true;
     LevelPlay play(std::move(save));
+    // The craft drops in high at the post's west end and gathers speed;
+    // the Enforcers come once it swings on east.
+    EXPECT_LT(distance(play.player().pos, Vector2{2450, -700}), 50.0f);
+    play.steps(60);
     EXPECT_FALSE(exists(play, "Enforcer"));
-    place_craft(play, {2150, -150});
-    play.player().vel = {550, -350};
+    EXPECT_GT(std::fabs(play.player().vel.y), 300.0f);
+    place_craft(play, {2450, -300});
+    play.player().vel = {550, 0};
     play.steps(15);
     EXPECT_FALSE(play.world.script.has_value());
     EXPECT_TRUE(exists(play, "Enforcer"));
