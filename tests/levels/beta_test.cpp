@@ -187,9 +187,10 @@ TEST(BetaArrival, TheMainDeckReadsAtOneScale) {
     } cases[] = {
         {"dock, at the lock", {6850, -30}, {{5550, -350}}},
         {"dock, past Grace", {5800, -30}, {{5550, -350}, {4800, 0}, {5000, 0}}},
-        {"concourse floor", {4200, -30}, {{4500, -1500}, {4900, 0}, {3300, -200}}},
-        {"concourse, under the gap", {4500, -1300}, {{4500, -1500}, {4900, 0}}},
-        {"concourse, east", {5400, -30}, {{5550, -350}, {5550, -1250}, {4900, 0}}},
+        // The concourse is the tallest room: floor and ceiling both show.
+        {"concourse floor", {4200, -30}, {{4500, -1500}, {4900, 0}, {3300, -200}}, 0.59f},
+        {"concourse, under the gap", {4500, -1300}, {{4500, -1500}, {4900, 0}}, 0.59f},
+        {"concourse, east", {5400, -30}, {{5550, -350}, {5550, -1250}, {4900, 0}}, 0.59f},
         {"gallery", {6300, -1100}, {{5550, -1250}}},
         {"workshop, by Gen", {2200, -30}, {{1800, -200}, {3125, -1000}}},
         {"workshop, by the cradle", {2900, -30}, {{1800, -200}, {3125, -1000}, {3300, -200}}},

@@ -431,6 +431,40 @@ TEST(StoryTalks, EachTalkSetsTheCraftDownOnAFloorOfItsRoom) {
     });
 }
 
+// Once the talk has set the craft down and the camera has closed in on the
+// speaker, both stand inside the picture: a camera room whose view stops
+// short of the floor would cut them off, speech bubble and all.
+TEST(StoryTalks, EachTalkShowsItsSpeakerAndTheCraft) {
+    constexpr float MARGIN = 40.0f;  // half a character's height on screen, and a little
+    const Rectangle inside{MARGIN, MARGIN, 1500.0f - 2.0f * MARGIN, 1000.0f - 2.0f * MARGIN};
+    for_each_armed_zone([&](const Phase& phase, LevelPlay& play, const TalkZone& zone) {
+        int off = 0;
+        std::ostringstream where;
+        for (const Vector2 p : reachable_points(play.world, zone, 4)) {
+            if (near_blocking_wall(play.world, p, 2.0f * PLAYER_RADIUS)) continue;
+            const auto talk = start(phase);
+            fly_in(*talk, p, {0, 0});
+            talk->press_enter();
+            for (int frame = 0; frame < 150 && (frame == 0 || talk->player().landing); ++frame) talk->step();
+            // The zoom, the room's view and the turn settle, a drawn frame at a time.
+            for (int frame = 0; frame < 60; ++frame) {
+                talk->step();
+                update_camera(talk->world.camera, talk->world);
+            }
+            if (running_script(talk->world) != zone.script) continue;
+            const Camera2D cam = world_camera_for(talk->world.camera, talk->world, {0, 0, 1500, 1000});
+            const Entity* speaker = find_entity_by_name(talk->world, zone.name);
+            ASSERT_NE(speaker, nullptr);
+            const Vector2 s = get_world_to_screen_2d(*entity_position(*speaker), cam);
+            const Vector2 c = get_world_to_screen_2d(talk->player().pos, cam);
+            if ((!point_in_rect(inside, s) || !point_in_rect(inside, c)) && off++ < 3)
+                where << " from (" << p.x << ", " << p.y << "): speaker at (" << s.x << ", " << s.y << "), craft at ("
+                      << c.x << ", " << c.y << ");";
+        }
+        EXPECT_EQ(off, 0) << "off the 1500 by 1000 picture:" << where.str();
+    });
+}
+
 namespace {
 
 // A player swinging on an anchor beside a speaker: the tether held, the craft
