@@ -31,7 +31,7 @@ void add_gamma_scripts(ScriptTables& t) {
         say("Mercury",
             "I built something for that. A velocity battery. It stores motion instead of charge."),
         say("Mercury",
-            "It's in my old storeroom, behind the blue door on my left; I've unlocked it. Store "
+            "It's in my old storeroom, through the doorway on my left; I've opened it. Store "
             "your speed when you don't need it, spend it when you do."),
         zur("You'd just give it to me?"),
         say("Mercury",
@@ -158,8 +158,8 @@ void add_gamma_scripts(ScriptTables& t) {
             "the news."),
         say("Thori", "Not that there is any. The comms relay's been dead for weeks."),
         say("Thori",
-            "It's out on the hull, far to the right. The Overseer's locked the walkway at the "
-            "end of my deck, so I can't get to it."),
+            "It's out on the hull, up above my deck. The Overseer's grounded me, so I can't get "
+            "out to it."),
         zur("I can fly out there. What does it need?"),
         say("Thori",
             "Four power links have shaken loose; the relay shows a red lamp for each. Up through "

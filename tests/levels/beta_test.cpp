@@ -385,12 +385,9 @@ TEST(BetaQuests, GracesWrenchLiesUnderTheFanDownTheShaft) {
     EXPECT_TRUE(play.world.save.grace_quest_done);
     EXPECT_FALSE(has_live(play.world, "turnstile wrench"));
     EXPECT_EQ(pilot.health(), play.world.save.max_health);
-    // Taking it is seen: the camera closes in on the craft for a moment, then
-    // opens out to the fan room again.
-    const float room_zoom = play.world.camera.zoom_from;
-    EXPECT_FLOAT_EQ(play.world.camera.zoom_to, 1.5f);
-    play.steps(40);
-    EXPECT_FLOAT_EQ(play.world.camera.zoom_to, room_zoom);
+    // Taking it leaves the fan room's view alone: it comes mid-swing, and a
+    // view that closed in would put another anchor under the mouse.
+    EXPECT_FLOAT_EQ(play.world.camera.zoom_to, clamp_camera_zoom(camera_room_zoom({4100, 0, 1600, 2300})));
 
     // Back with the wrench, Grace has her thanks ready; the wrench stays found.
     LevelPlay again(save_with({F::grace, F::grace_quest_done}));
@@ -442,6 +439,7 @@ TEST(BetaQuests, GensCargoIsCollectedAroundTheDrone) {
     ASSERT_TRUE(pilot.talk());
     ASSERT_TRUE(play.world.save.gen);
     play.steps(2);  // the cargo is shed
+    EXPECT_EQ(play.world.save.spawn, "workshop") << "a defeat by the drone restarts beside the hangar";
     const Rectangle hangar{-1200, -1500, 3000, 1500};
     ASSERT_EQ(live_coins(play.world, hangar), 6u);
     auto cargo = [](Vector2 p) { return near_point(p, 48.0f); };
