@@ -352,8 +352,8 @@ void add_beta_scripts(ScriptTables& t) {
     table_of(t, S::beta) = {
         pause_world(true),
         say("Overseer Beta",
-            "Unregistered unit. You are in breach of the Separation. Beta will now be returned to "
-            "order."),
+            "Unregistered unit. You are in breach of the Separation. Keep your tether off my orbs. "
+            "Beta will now be returned to order."),
         set_flag(F::beta),
     };
 
