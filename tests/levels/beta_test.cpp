@@ -688,6 +688,7 @@ TEST(BetaUnderside, PastTheEnforcerTheGeneratorHallLeadsOverTheCore) {
     expect_route(pilot, {via({-3874, 2259}, {-3700, 1450}, 81, 53)});  // down through the hatch
     ASSERT_TRUE(pilot.listen_until([&] { return runs(play.world, S::electro_orb); }, 30));
     ASSERT_TRUE(pilot.listen());
+    EXPECT_EQ(play.world.save.spawn, "generator") << "a defeat in the hall restarts in the hall";
     expect_route(pilot, {via({-5243, 2530}, {-4300, 1300}, 18, 65)});  // high over the orbs, out west
     play.step();
     EXPECT_EQ(play.world.save.spawn, "core");
@@ -700,6 +701,16 @@ TEST(BetaUnderside, PastTheEnforcerTheGeneratorHallLeadsOverTheCore) {
     after.steps(2);
     EXPECT_FALSE(has_live(after.world, "Enforcer"));
     EXPECT_FALSE(has_live(after.world, "foundry hatch"));
+
+    // Restarted in the hall, the craft drops in clear of the orbs and keeps
+    // its hull for a while left alone.
+    Save hall = reeling_save("generator");
+    hall.lith = hall.beta_bomber = hall.electro_orb = true;
+    LevelPlay restart(hall);
+    for (int i = 0; i < 30 * 8; ++i) {
+        restart.step();
+        ASSERT_EQ(restart.player().health, restart.world.save.max_health) << "hit after " << i << " frames";
+    }
 }
 
 // ---------------------------------------------------------------------------
