@@ -51,8 +51,8 @@ void add_beta_scripts(ScriptTables& t) {
         say("Grace", "And welcome to Beta, Zur. Whatever the Overseer says, you're welcome here."),
         zur("Thank you, Grace. I'll bring it back."),
         say("Grace",
-            "I'll open the gate on your left. Hop with Space, latch onto an anchor, and let "
-            "go as you swing toward the gate."),
+            "I'll open the gate on your left. Hop with Space, latch on and ride the swing up; "
+            "let go high, and the fall gives you speed."),
         set_flag(F::grace),
         camera_zoom_back(),
     };
