@@ -313,7 +313,7 @@ void drop_into_the_arena(LevelPlay& play) {
 }
 
 const Entity* post_enforcer_left(LevelPlay& play) {
-    for (const char* name : {"Enforcer", "Enforcer 2", "Enforcer 3"}) {
+    for (const char* name : {"Enforcer", "Enforcer 2"}) {
         if (standing(play, name)) return play.named(name);
     }
     return nullptr;
@@ -356,7 +356,7 @@ void fight_the_post(LevelPlay& play) {
         if (!post_enforcer_left(play)) play.steps(3);
         if (!post_enforcer_left(play)) return;
         std::optional<std::uint16_t> thrown;
-        for (const char* name : {"Enforcer", "Enforcer 2", "Enforcer 3"}) {
+        for (const char* name : {"Enforcer", "Enforcer 2"}) {
             if (!standing(play, name)) continue;
             const std::uint16_t id = play.named(name)->id;
             if (throw_at(play, id, Throw{deadly, 120, deadly, dodge})) {

@@ -534,9 +534,9 @@ TEST(GammaEnforcers, TheyStopZurAtTheirPostAndFallWhenThrownIntoTheRed) {
     EXPECT_EQ(play.world.save.spawn, "overseer");
 }
 
-// Two Enforcers out of step leave a beam across the room at every moment;
-// in step, the room is clear between their volleys for Zur to act in.
-TEST(GammaEnforcers, TheSecondWatchFiresInStepAndLeavesTheRoomClearBetweenVolleys) {
+// The second watch leaves the room clear between its volleys for Zur to act
+// in (two Enforcers out of step left a beam across it at every moment).
+TEST(GammaEnforcers, TheSecondWatchLeavesTheRoomClearBetweenVolleys) {
     LevelPlay play(save_before_the_post());
     fly_into_the_post(play);
     std::vector<std::string> missing;
@@ -546,7 +546,6 @@ TEST(GammaEnforcers, TheSecondWatchFiresInStepAndLeavesTheRoomClearBetweenVolley
     first->dead = true;
     play.steps(3);
     ASSERT_NE(play.named("Enforcer 2"), nullptr);
-    ASSERT_NE(play.named("Enforcer 3"), nullptr);
     // Zur drifts in the post the whole time, kept whole so the count runs on.
     int frames = 0, clear = 0;
     for (; frames < 30 * 12; ++frames) {
@@ -554,9 +553,9 @@ TEST(GammaEnforcers, TheSecondWatchFiresInStepAndLeavesTheRoomClearBetweenVolley
         play.step();
         ASSERT_FALSE(play.world.outcome.has_value());
         bool beam = false;
-        for (const char* name : {"Enforcer 2", "Enforcer 3"}) {
-            const Entity* e = play.named(name);
-            if (e && !e->dead && kind_as<Laser>(*e).state.tag() == LaserState::Tag::shoot) beam = true;
+        for (const Entity& e : play.world.entities) {
+            if (!e.dead && kind_tag(e) == EntityKind::Tag::laser && kind_as<Laser>(e).state.tag() == LaserState::Tag::shoot)
+                beam = true;
         }
         if (!beam) ++clear;
     }
