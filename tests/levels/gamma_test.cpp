@@ -249,6 +249,20 @@ TEST(GammaTalks, TheStoreroomOpensInSightOnceMercurysTalkIsOver) {
     const Rectangle shown = shown_on_screen(play.world);
     EXPECT_TRUE(point_in_rect(shown, {-2250, -150})) << "the doorway is off screen";
     EXPECT_TRUE(point_in_rect(shown, play.player().pos));
+
+    // The doorway takes a craft flying straight west over the generator
+    // housing, at any height from the housing's top to well above it.
+    for (float y : {-280.0f, -400.0f, -520.0f}) {
+        SCOPED_TRACE(testing::Message() << "at height " << y);
+        place_craft(play, {-1900, y});
+        play.player().vel = {-450, 0};
+        bool in = false;
+        for (int i = 0; i < 45 && !in; ++i) {
+            play.step();
+            in = play.player().pos.x < -2300.0f;
+        }
+        EXPECT_TRUE(in) << "stopped at (" << play.player().pos.x << ", " << play.player().pos.y << ")";
+    }
 }
 
 TEST(GammaTalks, PluggingInTheBatteryTakesItOffTheShelf) {
