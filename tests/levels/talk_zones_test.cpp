@@ -189,6 +189,16 @@ bool near_blocking_wall(const World& world, Vector2 p, float clearance = PLAYER_
     return false;
 }
 
+// The phase started with the craft at rest at `p`, Enter pressed there, and
+// the frames run until the talk's landing has set the craft down.
+std::unique_ptr<LevelPlay> talk_from(const Phase& phase, Vector2 p) {
+    auto talk = start(phase);
+    fly_in(*talk, p, {0, 0});
+    talk->press_enter();
+    for (int frame = 0; frame < 150 && (frame == 0 || talk->player().landing); ++frame) talk->step();
+    return talk;
+}
+
 bool wall_between(const World& world, Vector2 a, Vector2 b) {
     for (const Entity& e : world.entities) {
         if (e.dead || kind_tag(e) != EntityKind::Tag::wall || !kind_as<Wall>(e).block_movement) continue;
@@ -416,10 +426,7 @@ TEST(StoryTalks, EachTalkSetsTheCraftDownOnAFloorOfItsRoom) {
         for (const Vector2 p : reachable_points(play.world, zone, 2)) {
             // A craft that grazes a wall as it sets off stops there.
             if (near_blocking_wall(play.world, p, 2.0f * PLAYER_RADIUS)) continue;
-            const auto talk = start(phase);
-            fly_in(*talk, p, {0, 0});
-            talk->press_enter();
-            for (int frame = 0; frame < 150 && (frame == 0 || talk->player().landing); ++frame) talk->step();
+            const auto talk = talk_from(phase, p);
             const Vector2 rest = talk->player().pos;
             const bool on_floor = running_script(talk->world) == zone.script && !talk->player().landing &&
                                   floor_gap(talk->world, rest) < HOP &&
@@ -442,10 +449,7 @@ TEST(StoryTalks, EachTalkShowsItsSpeakerAndTheCraft) {
         std::ostringstream where;
         for (const Vector2 p : reachable_points(play.world, zone, 4)) {
             if (near_blocking_wall(play.world, p, 2.0f * PLAYER_RADIUS)) continue;
-            const auto talk = start(phase);
-            fly_in(*talk, p, {0, 0});
-            talk->press_enter();
-            for (int frame = 0; frame < 150 && (frame == 0 || talk->player().landing); ++frame) talk->step();
+            const auto talk = talk_from(phase, p);
             // The zoom, the room's view and the turn settle, a drawn frame at a time.
             for (int frame = 0; frame < 60; ++frame) {
                 talk->step();
