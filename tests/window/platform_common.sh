@@ -7,6 +7,8 @@ if [ -z "${TETHRANE_IN_XVFB:-}" ]; then
   TETHRANE_IN_XVFB=1 exec timeout 110 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
 fi
 
+source "$(dirname "$0")/find_window.sh"
+
 # $1 is the game; the probe is built beside the tests.
 PROBE=${PLATFORM_PROBE:-$(dirname "$(realpath "$1")")/tests/platform_probe}
 FONT=${TETHRANE_SOURCE_DIR:-$(dirname "$0")/../..}/assets/fonts/IBMPlexSans-Regular.ttf

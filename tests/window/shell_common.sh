@@ -9,6 +9,8 @@ if [ -z "${TETHRANE_IN_XVFB:-}" ]; then
   TETHRANE_IN_XVFB=1 exec timeout 110 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
 fi
 
+source "$(dirname "$0")/find_window.sh"
+
 GAME=$(realpath "$1")
 WORK=$(mktemp -d)
 GAME_PID=""
@@ -29,8 +31,7 @@ fail() {
 start_game() {
   (cd "$WORK" && exec env ASAN_OPTIONS=detect_leaks=0 "$@" "$GAME" >stdout.log 2>stderr.log) &
   GAME_PID=$!
-  WID=$(timeout 30 xdotool search --sync --name '^tethrane$' | head -1) || fail "no window"
-  [ -n "$WID" ] || fail "no window"
+  WID=$(find_window '^tethrane$') || fail "no window"
   # Without a window manager the window may hang off the screen's edge, out
   # of the pointer's reach.
   xdotool windowmove "$WID" 0 0
@@ -44,6 +45,19 @@ stop_game() {
     wait "$GAME_PID" 2>/dev/null || true
   fi
   GAME_PID=""
+  window_gone
+}
+
+# The server drops a dead game's window a moment after the process ends; the
+# next start_game must not find the old one.
+window_gone() {
+  local i
+  [ -n "$WID" ] || return 0
+  for i in $(seq 50); do
+    xdotool getwindowname "$WID" >/dev/null 2>&1 || break
+    sleep 0.1
+  done
+  WID=""
 }
 
 # Asks the window manager's way for the window to close (WM_DELETE_WINDOW),
@@ -89,6 +103,7 @@ wait_exit() {
   EXIT_STATUS=0
   wait "$GAME_PID" || EXIT_STATUS=$?
   GAME_PID=""
+  window_gone
 }
 
 # close_window: closes the window as its close button does, and expects the

@@ -9,7 +9,7 @@ trap '[ -n "$PROBE_PID" ] && kill "$PROBE_PID" 2>/dev/null; rm -rf "$WORK"' EXIT
 : >"$WORK/screenshot000.png"  # an earlier screenshot that must survive
 (cd "$WORK" && exec "$PROBE" input 60 >probe.log 2>stderr.log) &
 PROBE_PID=$!
-WID=$(timeout 30 xdotool search --sync --name '^platform probe$' | head -1) || fail "no window"
+WID=$(find_window '^platform probe$') || fail "no window"
 for _ in $(seq 100); do grep -q '^ready' "$WORK/probe.log" && break; sleep 0.1; done
 grep -q '^ready 400x300$' "$WORK/probe.log" || fail "window not 400x300: $(head -1 "$WORK/probe.log")"
 
