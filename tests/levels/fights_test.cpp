@@ -9,7 +9,9 @@
 #include <string>
 
 #include "fights.hpp"
+#include "world/camera_state.hpp"
 #include "world/geometry.hpp"
+#include "world/behaviours.hpp"
 
 namespace {
 
@@ -90,5 +92,41 @@ TEST(Fights, NothingFlungAtADoorLeavesTheFight) {
                 break;
             }
         }
+    }
+}
+
+// An Overseer's room is on the screen whole from anywhere in it, once the
+// camera has settled: a beam, a switch or the Overseer itself past the
+// screen's edge is a hit the player never saw coming.
+TEST(Fights, EachOverseersRoomIsWhollyOnScreenFromAnywhereInIt) {
+    for (Fight fight : {Fight::overseer_alpha, Fight::overseer_beta, Fight::overseer_gamma}) {
+        SCOPED_TRACE(name_of(fight));
+        auto play = start_fight(fight, 1);
+        ASSERT_NE(play, nullptr);
+        World& world = play->world;
+        const Vector2 craft = world.player.pos;
+        const CameraRoom* room = nullptr;
+        for (const Entity& e : world.entities)
+            if (kind_tag(e) == EntityKind::Tag::camera_room && point_in_rect(*kind_as<CameraRoom>(e).trigger, craft))
+                room = &kind_as<CameraRoom>(e);
+        ASSERT_NE(room, nullptr);
+        const Rectangle arena = *room->trigger;
+        world.camera.room = room->view;
+        world.camera.room_blend = world.camera.zoom_blend = 1.0f;
+        world.camera.zoom_to = clamp_camera_zoom(camera_room_zoom(room->view));
+        int hidden = 0;
+        for (float x = arena.x; x <= arena.x + arena.width; x += 100.0f) {
+            for (float y = arena.y; y <= arena.y + arena.height; y += 100.0f) {
+                world.player.pos = {x, y};
+                const Rectangle shown = shown_on_screen(world);
+                const bool whole = shown.x <= arena.x + 1.0f && shown.y <= arena.y + 1.0f &&
+                                   shown.x + shown.width >= arena.x + arena.width - 1.0f &&
+                                   shown.y + shown.height >= arena.y + arena.height - 1.0f;
+                if (!whole && hidden++ == 0)
+                    ADD_FAILURE() << "with the craft at (" << x << ", " << y << ") the screen shows {" << shown.x
+                                  << ", " << shown.y << ", " << shown.width << ", " << shown.height << "}";
+            }
+        }
+        EXPECT_EQ(hidden, 0);
     }
 }
