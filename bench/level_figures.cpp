@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "beta_pilot.hpp"
 #include "fights.hpp"
+#include "gamma_play.hpp"
 #include "scripted_run.hpp"
 #include "play_tools.hpp"
 #include "simulation_plans.hpp"
@@ -70,37 +72,60 @@ void idle_starts() {
 
 namespace {
 
-// One swing on the anchor under Neon's gap: the craft set going at `start`
-// with `vel`, tethered at once, let go `release` frames later (never: -1).
-// True when it is then carried up into the chamber's hub within 8 s.
-bool swing_into_neons_chamber(Vector2 anchor, Vector2 start, Vector2 vel, int release) {
+// A gap overhead that a player swings up through from the anchor under it.
+struct Gap {
+    std::string_view name;
+    Save (*save)();  // the story when the player first needs the gap
+    Vector2 anchor;
+    float above;  // through the gap once the craft is higher than this
+};
+
+const Gap gaps[] = {
+    {"neon", [] { return beta_play::save_with({SaveFlag::grace, SaveFlag::neon}); }, {4500, -1320}, -2150.0f},
+    {"thori",
+     [] {
+         return gamma_save({SaveFlag::mercury, SaveFlag::enable_velocity_storage, SaveFlag::zinc, SaveFlag::thori});
+     },
+     {2050, -1520},
+     -2100.0f},
+};
+
+// One swing on the gap's anchor: the craft set going at `start` with `vel`,
+// tethered at once, let go `release` frames later (never: -1). True when it
+// is then carried up through the gap within 8 s.
+bool swing_through(const Gap& gap, Vector2 anchor, Vector2 start, Vector2 vel, int release) {
     using namespace beta_play;
-    LevelPlay play(save_with({SaveFlag::grace, SaveFlag::neon}), 7);
+    LevelPlay play(gap.save(), 7);
     Pilot pilot(play);
     pilot.place(start, vel);
     pilot.latch(anchor);
     pilot.step(release);
     pilot.let_go();
-    return pilot.fly_until([&] { return pilot.pos().y < -2150.0f; }, 240);
+    return pilot.fly_until([&] { return pilot.pos().y < gap.above; }, 240);
 }
 
 }  // namespace
 
-// Neon's gap from below, as a player tries it: swinging on the anchor under
-// the gap (TETHRANE_ANCHOR=x,y, default 4500,-1320), the craft caught at a
-// random point below it (150 to 450 units out, up to 70 degrees either side
-// of straight down) at a random speed (250 to 600 units/s) either way round.
-// The player watches the trajectory line and lets go in the middle of the
-// first stretch of the next four seconds in which it runs up into the gap;
-// the hand lands up to 3 frames early or late. Prints how many of
-// TETHRANE_GAP_TRIALS (default 100) swings had such a stretch, its mean
-// length, and how many of those went in.
-void neon_gap() {
+// A gap overhead from below, as a player tries it (TETHRANE_GAP=neon, the
+// ceiling gap into Neon's chamber in Beta, or thori, the hatch in Thori's
+// ceiling in Gamma): swinging on the anchor under the gap (TETHRANE_ANCHOR=x,y
+// to try another), the craft caught at a random point below it (150 to 450
+// units out, up to 70 degrees either side of straight down) at a random speed
+// (250 to 600 units/s) either way round. The player watches the trajectory
+// line and lets go in the middle of the first stretch of the next four
+// seconds in which it runs up through the gap; the hand lands up to 3 frames
+// early or late. Prints how many of TETHRANE_GAP_TRIALS (default 100) swings
+// had such a stretch, its mean length, and how many of those went through.
+void gap_swings() {
     const char* trials_text = std::getenv("TETHRANE_GAP_TRIALS");
     const int trials = trials_text ? std::atoi(trials_text) : 100;
-    Vector2 anchor{4500, -1320};
+    const char* name = std::getenv("TETHRANE_GAP");
+    const Gap* gap = &gaps[0];
+    for (const Gap& g : gaps)
+        if (name && g.name == name) gap = &g;
+    Vector2 anchor = gap->anchor;
     if (const char* a = std::getenv("TETHRANE_ANCHOR")) std::sscanf(a, "%f,%f", &anchor.x, &anchor.y);
-    int with_moment = 0, in = 0, window_frames = 0;
+    int with_moment = 0, through = 0, window_frames = 0;
     for (int k = 0; k < trials; ++k) {
         std::mt19937_64 rng(1000 + k);
         std::uniform_real_distribution<float> radius(150.0f, 450.0f), side(-1.22f, 1.22f), speed(250.0f, 600.0f);
@@ -110,17 +135,18 @@ void neon_gap() {
         const Vector2 vel{turn * s * std::cos(a), -turn * s * std::sin(a)};
         int moment = -1;
         for (int f = 3; f <= 120 && moment < 0; ++f) {
-            if (swing_into_neons_chamber(anchor, start, vel, f)) moment = f;
+            if (swing_through(*gap, anchor, start, vel, f)) moment = f;
         }
         if (moment < 0) continue;
         ++with_moment;
         int last = moment;
-        while (last < moment + 30 && swing_into_neons_chamber(anchor, start, vel, last + 1)) ++last;
+        while (last < moment + 30 && swing_through(*gap, anchor, start, vel, last + 1)) ++last;
         window_frames += last - moment + 1;
         Hands hands(k);
-        if (swing_into_neons_chamber(anchor, start, vel, std::max(1, (moment + last) / 2 + hands.shift()))) ++in;
+        if (swing_through(*gap, anchor, start, vel, std::max(1, (moment + last) / 2 + hands.shift()))) ++through;
     }
-    std::printf("Neon's gap from the anchor at (%.0f, %.0f): %d of %d swings had a moment to let go, "
-                "on average %.1f frames long; let go in its middle, %d of those went in\n",
-                anchor.x, anchor.y, with_moment, trials, with_moment ? float(window_frames) / with_moment : 0.0f, in);
+    std::printf("the %s gap from the anchor at (%.0f, %.0f): %d of %d swings had a moment to let go, "
+                "on average %.1f frames long; let go in its middle, %d of those went through\n",
+                std::string(gap->name).c_str(), anchor.x, anchor.y, with_moment, trials,
+                with_moment ? float(window_frames) / with_moment : 0.0f, through);
 }

@@ -37,9 +37,10 @@
 //       each fight (TETHRANE_FIGHT="Overseer Beta" for one): how long an idle craft stays
 //       unhurt, the share won frame-exact and with a person's hands
 //   play_tools idle-starts                            how long an idle craft is unhurt in each simulation
-//   TETHRANE_GAP_TRIALS=100 [TETHRANE_ANCHOR=4500,-1320] play_tools neon-gap
-//       swings on the anchor under Neon's gap in Beta, let go when the trajectory line
-//       runs up into the gap, with a person's timing: how many have such a moment, how many go in
+//   TETHRANE_GAP_TRIALS=100 TETHRANE_GAP=neon|thori [TETHRANE_ANCHOR=x,y] play_tools gap-swings
+//       swings on the anchor under a gap overhead (Neon's in Beta, Thori's hatch in Gamma), let
+//       go when the trajectory line runs up through it, with a person's timing: how many have
+//       such a moment, how many go through
 #include <cstdio>
 #include <exception>
 #include <string_view>
@@ -65,7 +66,7 @@ constexpr Tool tools[] = {
     {"plan-trials", plan_trials},
     {"fight-figures", fight_figures},
     {"idle-starts", idle_starts},
-    {"neon-gap", neon_gap},
+    {"gap-swings", gap_swings},
 };
 
 int usage() {

@@ -37,5 +37,5 @@ void plan_trials();
 // hands (level_figures.cpp).
 void fight_figures();
 void idle_starts();
-// How often a swing under Neon's gap in Beta goes up into her chamber.
-void neon_gap();
+// How often a swing under a gap overhead goes up through it.
+void gap_swings();
