@@ -78,16 +78,18 @@ struct Gap {
     Save (*save)();  // the story when the player first needs the gap
     Vector2 anchor;
     float above;  // through the gap once the craft is higher than this
+    float floor;  // the room's floor under the anchor: swings start above it
 };
 
 const Gap gaps[] = {
-    {"neon", [] { return beta_play::save_with({SaveFlag::grace, SaveFlag::neon}); }, {4500, -1320}, -2150.0f},
+    {"neon", [] { return beta_play::save_with({SaveFlag::grace, SaveFlag::neon}); }, {4500, -1320}, -2150.0f, 0.0f},
     {"thori",
      [] {
          return gamma_save({SaveFlag::mercury, SaveFlag::enable_velocity_storage, SaveFlag::zinc, SaveFlag::thori});
      },
      {2050, -1520},
-     -2100.0f},
+     -2100.0f,
+     -1200.0f},
 };
 
 // One swing on the gap's anchor: the craft set going at `start` with `vel`,
@@ -110,7 +112,8 @@ bool swing_through(const Gap& gap, Vector2 anchor, Vector2 start, Vector2 vel, i
 // ceiling gap into Neon's chamber in Beta, or thori, the hatch in Thori's
 // ceiling in Gamma): swinging on the anchor under the gap (TETHRANE_ANCHOR=x,y
 // to try another), the craft caught at a random point below it (150 to 450
-// units out, up to 70 degrees either side of straight down) at a random speed
+// units out, up to 70 degrees either side of straight down, above the room's
+// floor) at a random speed
 // (250 to 600 units/s) either way round. The player watches the trajectory
 // line and lets go in the middle of the first stretch of the next four
 // seconds in which it runs up through the gap; the hand lands up to 3 frames
@@ -129,7 +132,13 @@ void gap_swings() {
     for (int k = 0; k < trials; ++k) {
         std::mt19937_64 rng(1000 + k);
         std::uniform_real_distribution<float> radius(150.0f, 450.0f), side(-1.22f, 1.22f), speed(250.0f, 600.0f);
-        const float r = radius(rng), a = side(rng), s = speed(rng);
+        float r = radius(rng), a = side(rng);
+        // A craft swinging below the floor is no swing a player can make.
+        while (anchor.y + r * std::cos(a) > gap->floor - 30.0f) {
+            r = radius(rng);
+            a = side(rng);
+        }
+        const float s = speed(rng);
         const float turn = (rng() & 1) ? 1.0f : -1.0f;
         const Vector2 start{anchor.x + r * std::sin(a), anchor.y + r * std::cos(a)};
         const Vector2 vel{turn * s * std::cos(a), -turn * s * std::sin(a)};
