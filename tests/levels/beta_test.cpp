@@ -711,6 +711,16 @@ TEST(BetaUnderside, PastTheEnforcerTheGeneratorHallLeadsOverTheCore) {
         restart.step();
         ASSERT_EQ(restart.player().health, restart.world.save.max_health) << "hit after " << i << " frames";
     }
+
+    // Once the Overseer has spoken, a swing that flings Zur back into the hall
+    // leaves the restart by its chamber.
+    Save fighting = reeling_save("core");
+    fighting.lith = fighting.beta_bomber = fighting.electro_orb = fighting.beta = true;
+    LevelPlay flung(fighting);
+    Pilot back(flung);
+    back.place({-4300, 2500}, {0, 0});
+    back.step(2);
+    EXPECT_EQ(flung.world.save.spawn, "core");
 }
 
 // ---------------------------------------------------------------------------
@@ -750,20 +760,118 @@ const Recorded enforcer_fight{{
 // Orbs pulled out of their streams and swung into the Overseer, with swings
 // on anchors in between to keep clear of its arms.
 const Recorded overseer_fight{{
-                                  {36, Input::Kind::press, {-4246.8, 2624.0}},
-                                  {121, Input::Kind::release, {}},
-                                  {274, Input::Kind::press, {-7350.0, 4150.0}},
+                                  {264, Input::Kind::press, {-6346.7, 3056.6}},
+                                  {281, Input::Kind::release, {}},
+                                  {282, Input::Kind::press, {-6266.8, 3083.8}},
+                                  {283, Input::Kind::release, {}},
+                                  {284, Input::Kind::press, {-6259.8, 3093.6}},
+                                  {285, Input::Kind::release, {}},
+                                  {325, Input::Kind::press, {-6113.2, 3291.6}},
+                                  {326, Input::Kind::release, {}},
+                                  {327, Input::Kind::press, {-6104.3, 3302.7}},
+                                  {328, Input::Kind::release, {}},
+                                  {329, Input::Kind::press, {-6094.1, 3316.2}},
+                                  {330, Input::Kind::release, {}},
+                                  {331, Input::Kind::press, {-6083.7, 3331.1}},
                                   {332, Input::Kind::release, {}},
-                                  {443, Input::Kind::press, {-6354.3, 3210.9}},
-                                  {449, Input::Kind::release, {}},
-                                  {610, Input::Kind::press, {-4450.0, 3050.0}},
-                                  {650, Input::Kind::release, {}},
-                                  {734, Input::Kind::press, {-4714.1, 2983.8}},
-                                  {809, Input::Kind::release, {}},
-                                  {847, Input::Kind::press, {-6060.8, 3207.1}},
-                                  {852, Input::Kind::release, {}},
+                                  {333, Input::Kind::press, {-6073.3, 3346.3}},
+                                  {334, Input::Kind::release, {}},
+                                  {335, Input::Kind::press, {-6059.0, 3356.4}},
+                                  {336, Input::Kind::release, {}},
+                                  {337, Input::Kind::press, {-6046.0, 3367.0}},
+                                  {338, Input::Kind::release, {}},
+                                  {339, Input::Kind::press, {-6033.9, 3378.1}},
+                                  {340, Input::Kind::release, {}},
+                                  {341, Input::Kind::press, {-6022.4, 3390.0}},
+                                  {342, Input::Kind::release, {}},
+                                  {343, Input::Kind::press, {-6011.1, 3401.8}},
+                                  {344, Input::Kind::release, {}},
+                                  {345, Input::Kind::press, {-5999.8, 3413.8}},
+                                  {346, Input::Kind::release, {}},
+                                  {347, Input::Kind::press, {-5988.6, 3425.9}},
+                                  {348, Input::Kind::release, {}},
+                                  {349, Input::Kind::press, {-5977.5, 3438.1}},
+                                  {350, Input::Kind::release, {}},
+                                  {351, Input::Kind::press, {-5966.6, 3450.3}},
+                                  {352, Input::Kind::release, {}},
+                                  {353, Input::Kind::press, {-5955.7, 3462.7}},
+                                  {354, Input::Kind::release, {}},
+                                  {355, Input::Kind::press, {-5944.9, 3475.2}},
+                                  {356, Input::Kind::release, {}},
+                                  {357, Input::Kind::press, {-5934.3, 3487.7}},
+                                  {358, Input::Kind::release, {}},
+                                  {359, Input::Kind::press, {-5923.7, 3500.4}},
+                                  {360, Input::Kind::release, {}},
+                                  {361, Input::Kind::press, {-5913.2, 3513.2}},
+                                  {362, Input::Kind::release, {}},
+                                  {363, Input::Kind::press, {-5902.8, 3526.0}},
+                                  {364, Input::Kind::release, {}},
+                                  {365, Input::Kind::press, {-5890.2, 3542.8}},
+                                  {366, Input::Kind::release, {}},
+                                  {367, Input::Kind::press, {-5877.2, 3561.4}},
+                                  {368, Input::Kind::release, {}},
+                                  {369, Input::Kind::press, {-5864.3, 3580.3}},
+                                  {370, Input::Kind::release, {}},
+                                  {371, Input::Kind::press, {-5851.3, 3598.8}},
+                                  {372, Input::Kind::release, {}},
+                                  {373, Input::Kind::press, {-5838.4, 3616.9}},
+                                  {374, Input::Kind::release, {}},
+                                  {375, Input::Kind::press, {-5825.7, 3634.7}},
+                                  {376, Input::Kind::release, {}},
+                                  {377, Input::Kind::press, {-5813.0, 3652.2}},
+                                  {378, Input::Kind::release, {}},
+                                  {379, Input::Kind::press, {-5800.4, 3669.3}},
+                                  {380, Input::Kind::release, {}},
+                                  {381, Input::Kind::press, {-5787.9, 3686.2}},
+                                  {441, Input::Kind::press, {-6766.8, 3047.8}},
+                                  {476, Input::Kind::release, {}},
+                                  {477, Input::Kind::press, {-6451.3, 2951.8}},
+                                  {478, Input::Kind::release, {}},
+                                  {479, Input::Kind::press, {-6913.5, 3046.6}},
+                                  {496, Input::Kind::release, {}},
+                                  {497, Input::Kind::press, {-6253.0, 3197.3}},
+                                  {498, Input::Kind::release, {}},
+                                  {499, Input::Kind::press, {-6233.7, 3218.7}},
+                                  {500, Input::Kind::release, {}},
+                                  {501, Input::Kind::press, {-6213.9, 3234.5}},
+                                  {502, Input::Kind::release, {}},
+                                  {503, Input::Kind::press, {-6194.1, 3251.3}},
+                                  {504, Input::Kind::release, {}},
+                                  {505, Input::Kind::press, {-6174.2, 3269.4}},
+                                  {506, Input::Kind::release, {}},
+                                  {507, Input::Kind::press, {-6154.5, 3289.0}},
+                                  {508, Input::Kind::release, {}},
+                                  {509, Input::Kind::press, {-6134.9, 3309.9}},
+                                  {510, Input::Kind::release, {}},
+                                  {511, Input::Kind::press, {-6115.6, 3332.3}},
+                                  {512, Input::Kind::release, {}},
+                                  {513, Input::Kind::press, {-6096.7, 3356.0}},
+                                  {514, Input::Kind::release, {}},
+                                  {515, Input::Kind::press, {-6078.2, 3381.2}},
+                                  {516, Input::Kind::release, {}},
+                                  {517, Input::Kind::press, {-6060.4, 3407.8}},
+                                  {518, Input::Kind::release, {}},
+                                  {519, Input::Kind::press, {-6043.2, 3435.8}},
+                                  {520, Input::Kind::release, {}},
+                                  {521, Input::Kind::press, {-6545.5, 3134.4}},
+                                  {522, Input::Kind::release, {}},
+                                  {523, Input::Kind::press, {-6525.3, 3146.6}},
+                                  {524, Input::Kind::release, {}},
+                                  {525, Input::Kind::press, {-6505.4, 3160.1}},
+                                  {526, Input::Kind::release, {}},
+                                  {527, Input::Kind::press, {-6486.1, 3174.7}},
+                                  {528, Input::Kind::release, {}},
+                                  {529, Input::Kind::press, {-6467.2, 3190.6}},
+                                  {530, Input::Kind::release, {}},
+                                  {531, Input::Kind::press, {-6448.9, 3207.6}},
+                                  {532, Input::Kind::release, {}},
+                                  {533, Input::Kind::press, {-6431.3, 3225.7}},
+                                  {534, Input::Kind::release, {}},
+                                  {535, Input::Kind::press, {-6414.5, 3244.9}},
+                                  {536, Input::Kind::release, {}},
+                                  {537, Input::Kind::press, {-7350.0, 4150.0}},
                               },
-                              885};
+                              551};
 
 TEST(BetaFights, TheEnforcerIsFlungIntoTheFurnace) {
     Save save = reeling_save("underside");
@@ -885,7 +993,7 @@ TEST(BetaFights, OverseerBetasBeamsStayInItsChamber) {
     const Beta& beta = kind_as<Beta>(*boss);
     std::vector<Rectangle> elsewhere{bottom_hall};
     for (const Entity& e : play.world.entities) {
-        if (kind_tag(e) == EntityKind::Tag::camera_room && *kind_as<CameraRoom>(e).trigger != chamber)
+        if (kind_tag(e) == EntityKind::Tag::camera_room && !point_in_rect(*kind_as<CameraRoom>(e).trigger, beta.pos))
             elsewhere.push_back(*kind_as<CameraRoom>(e).trigger);
         if (kind_tag(e) == EntityKind::Tag::npc) elsewhere.push_back(*entity_rect(e));
     }
