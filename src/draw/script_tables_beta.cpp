@@ -157,8 +157,8 @@ void add_beta_scripts(ScriptTables& t) {
             "A tethrane! I've only ever seen drawings. Can you reel your tether in and out?"),
         zur("No. My regulator was never fitted."),
         say("Gen",
-            "Shame. Beta made regulator parts before the directive. Bring me a set once my "
-            "drone's home and I'll fit it."),
+            "Shame. There's an old regulator set in the store up the shaft on my right. Bring it "
+            "once my drone's home and I'll fit it."),
         say("Gen",
             "Anyway. Bring back its cargo and I can lure it home: six green pieces round the "
             "hangar, high and low at each end and in the middle."),
