@@ -75,8 +75,8 @@ void add_gamma_scripts(ScriptTables& t) {
         say("Zinc", "Which nobody has ever done, or tried, or said out loud near a microphone."),
         say("Zinc", "I've just said it out loud near a microphone."),
         say("Zinc",
-            "The Overseer's wing is behind the blue door on my right, shut while the comms are "
-            "down. Thori's fixing them: up the hall's lift, then right."),
+            "The Overseer's wing is through the low doorway on my right, once the comms are up. "
+            "Thori fixes those: up the hall's lift, then right."),
         say("Zinc",
             "Anyway, that's the hub! Thanks for listening. Listening is my whole job, and "
             "nobody listens to me."),
@@ -260,8 +260,8 @@ void add_gamma_scripts(ScriptTables& t) {
         set_flag(F::gamma_end_talk),
         set_level("gamma.zon", "main"),
         fade_out(),
-        zur("Fully charged. The hub's open now: up the lift, then up again through the door in the "
-            "ceiling."),
+        zur("Fully charged. The hub's open now: up the lift, then up the striped tube in the upper "
+            "hall's ceiling."),
     };
 
     // At the hub, Beta and then Alpha answer: Grace and Silica appear as the

@@ -598,8 +598,8 @@ TEST(GammaEnforcers, AReloadBeforeTheyFallBringsThemBackWithoutTheirSpeech) {
 
 TEST(GammaOverseer, TheBeamsBringItDownAndTheStationGathersAtTheHatch) {
     LevelPlay play(save_before_the_overseer());
-    // The restart point is past the cleared post.
-    EXPECT_FLOAT_EQ(play.player().pos.x, 3900.0f);
+    // The restart point is past the cleared post, over the drop into the arena.
+    EXPECT_FLOAT_EQ(play.player().pos.x, 4140.0f);
     EXPECT_FALSE(exists(play, "post door"));
     drop_into_the_arena(play);
     EXPECT_EQ(running_script(play.world), "gamma");
@@ -646,7 +646,8 @@ TEST(GammaOverseer, ARestartAfterFallingInTheFightWakesItWithoutItsSpeech) {
     save.gamma = true;
     LevelPlay play(std::move(save));
     EXPECT_FALSE(exists(play, "Overseer Gamma"));
-    drop_into_the_arena(play);
+    // The restart point is over the drop: the craft falls straight in.
+    for (int i = 0; i < 60 && !exists(play, "Overseer Gamma"); ++i) play.step();
     EXPECT_FALSE(play.world.script.has_value());
     EXPECT_TRUE(exists(play, "Overseer Gamma"));
 }
