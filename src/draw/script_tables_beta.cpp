@@ -243,7 +243,7 @@ void add_beta_scripts(ScriptTables& t) {
         zur("Assassination is a strong word."),
         say("Lith",
             "Fine. The strongly-worded-complaint path. Up the duct, left along the crawlway, "
-            "down through the foundry, and out right on top of Overseer Beta."),
+            "down through the foundry, and out directly above Overseer Beta."),
         say("Lith",
             "Catch is, the duct's too tight to swing in, so you'd have to reel yourself up. And "
             "its hatch was locked, last I looked."),
@@ -303,7 +303,8 @@ void add_beta_scripts(ScriptTables& t) {
 
     table_of(t, S::beta_silica) = {
         camera_show({"Silica"}),
-        say("Silica", "Zur! I got through on Beta's old maintenance relay."),
+        say("Silica",
+            "Zur! I got through on Beta's old maintenance relay. I'm only a hologram here."),
         say("Silica",
             "A tether regulator showed up in your diagnostics, so I wrote it a driver. It's "
             "installed."),
