@@ -640,6 +640,24 @@ TEST(BetaUnderside, OnlyReelingInClimbsLithsDuct) {
     EXPECT_EQ(play.world.save.spawn, "underside");
 }
 
+// Out of the top of the duct without timing a release from the tight turn
+// there: the anchor down the crawlway is latched through the hatch and reeled
+// in on, at whatever crawl the duct left the craft with.
+TEST(BetaUnderside, FromTheDuctsTopReelingInOnTheCrawlwaysAnchorLeadsAlongIt) {
+    const Vector2 crawl_anchor{-3000, -950};
+    for (Vector2 vel : {Vector2{0, -150}, Vector2{150, 0}, Vector2{-150, 0}, Vector2{0, 150}}) {
+        SCOPED_TRACE(testing::Message() << "moving " << vel.x << ", " << vel.y);
+        LevelPlay play(reeling_save());
+        Pilot pilot(play);
+        pilot.place({first_anchor.x, first_anchor.y + 40.0f}, vel);
+        pilot.latch(crawl_anchor);
+        play.keys.down = true;
+        EXPECT_TRUE(pilot.fly_until([&] { return pilot.pos().x < -2750.0f; }, 300));
+        play.keys.down = false;
+        EXPECT_TRUE(point_in_rect(crawl, pilot.pos()));
+    }
+}
+
 // The duct's yellow line takes a craft's speed off: flown up into the duct,
 // however fast, a craft that cannot reel falls back short of the crawlway;
 // and until the regulator is in, the maintenance hatch shuts the crawlway.
