@@ -25,8 +25,8 @@ void add_gamma_scripts(ScriptTables& t) {
             "Into its filters. It reads every message on the station before it lets one through. "
             "Zinc, two rooms right, can tell you more."),
         say("Mercury",
-            "But never mind that. You waste so much, flying. Every time you land, like just now, "
-            "all that speed just leaves."),
+            "But never mind that. You waste so much, flying. Every time you come to rest, like "
+            "just now, all that speed just leaves."),
         zur("It does."),
         say("Mercury",
             "I built something for that. A velocity battery. It stores motion instead of charge."),
