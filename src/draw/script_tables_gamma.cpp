@@ -222,8 +222,8 @@ void add_gamma_scripts(ScriptTables& t) {
         zur("I am. And I'm here for your transmit hub."),
         say("Overseer Gamma", "The hub is filtered. The filter is me. Request denied."),
         zur("I wasn't requesting."),
-        zur("Only this arena's beams can hurt it. I'll touch a green switch, then lure it across "
-            "the beam as it lights."),
+        zur("Only this arena's beams can hurt it, and they'd hurt me too. I'll touch a green "
+            "switch, then lure it across the beam as it lights."),
         set_flag(F::gamma),
     };
 
