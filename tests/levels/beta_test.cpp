@@ -452,8 +452,7 @@ TEST(BetaQuests, GensCargoIsCollectedAroundTheDrone) {
                             {cargo({-1000, -250}), Vector2{-750, -450}, 0, 29, 85},
                             {cargo({-950, -1380}), Vector2{-750, -450}, 0, 82, 42},
                             {cargo({300, -250}), Vector2{-750, -450}, 35, 24, 68},
-                            via({493, -585}, {1350, -450}, 2, 30),
-                            {cargo({300, -1430}), Vector2{1350, -450}, 0, 57, 85},
+                            {cargo({-200, -1380}), Vector2{-850, -1250}, 0, 20, 150},
                         });
     play.steps(2);
     EXPECT_EQ(live_coins(play.world, hangar), 0u);
