@@ -375,8 +375,8 @@ void add_beta_scripts(ScriptTables& t) {
         face("Lith"),
         zur("It was a good path, Lith. One Enforcer, and then I was right on top of the Overseer."),
         say("Cobalt",
-            "Gamma's next pass opens a launch window in two hundred and forty seconds. Closest "
-            "pass this month."),
+            "Gamma's next pass is about to open a launch window. Closest pass this month, and "
+            "I'm counting it down."),
         face("Cobalt"),
         if_flag(F::cobalt, true),
         zur("You said you'd have a third thing to count."),
