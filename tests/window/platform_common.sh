@@ -4,7 +4,7 @@
 set -euo pipefail
 
 if [ -z "${TETHRANE_IN_XVFB:-}" ]; then
-  TETHRANE_IN_XVFB=1 exec timeout 110 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
+  TETHRANE_IN_XVFB=1 exec timeout 110 xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" bash "$0" "$@"
 fi
 
 source "$(dirname "$0")/find_window.sh"

@@ -4,9 +4,13 @@
 
 set -euo pipefail
 
-# Every test runs inside its own virtual display, and never for long.
+# Every test runs inside its own virtual display, and never for long. The
+# display does not reset when its last client leaves: the helpers below poll
+# it with short-lived xdotool connections, and a reset between two of them
+# could meet the game opening its own first connection. A plain resetting
+# display is test_startup_display.sh's subject.
 if [ -z "${TETHRANE_IN_XVFB:-}" ]; then
-  TETHRANE_IN_XVFB=1 exec timeout 110 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
+  TETHRANE_IN_XVFB=1 exec timeout 110 xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" bash "$0" "$@"
 fi
 
 source "$(dirname "$0")/find_window.sh"

@@ -7,7 +7,7 @@
 # World set up by hand (the game's own dialogue tables are not needed).
 set -euo pipefail
 if [ -z "${TETHRANE_IN_XVFB:-}" ]; then
-  TETHRANE_IN_XVFB=1 exec timeout 110 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
+  TETHRANE_IN_XVFB=1 exec timeout 110 xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" bash "$0" "$@"
 fi
 
 PROBE=${OVERLAY_PROBE:-$(dirname "$(realpath "$1")")/tests/overlay_probe}
