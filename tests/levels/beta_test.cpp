@@ -167,17 +167,9 @@ TEST(BetaArrival, TheMainDeckReadsAtOneScale) {
     // What the screen shows once the camera has settled in the room whose
     // trigger holds the craft, at pixels per unit of a 1000 tall play area.
     auto shown_in_room = [&](Vector2 craft) -> std::optional<Rectangle> {
-        for (const Entity& e : play.world.entities) {
-            if (kind_tag(e) != EntityKind::Tag::camera_room) continue;
-            const CameraRoom& room = kind_as<CameraRoom>(e);
-            if (!point_in_rect(*room.trigger, craft)) continue;
-            World settled;
-            settled.camera.room = room.view;
-            settled.camera.zoom_from = settled.camera.zoom_to = clamp_camera_zoom(camera_room_zoom(room.view));
-            settled.player.pos = craft;
-            return shown_on_screen(settled);
-        }
-        return std::nullopt;
+        const CameraRoom* room = room_at(play.world, craft);
+        if (!room) return std::nullopt;
+        return shown_with_craft_at(room->view, craft);
     };
     const struct {
         const char* where;

@@ -9,9 +9,7 @@
 #include <string>
 
 #include "fights.hpp"
-#include "world/camera_state.hpp"
 #include "world/geometry.hpp"
-#include "world/behaviours.hpp"
 
 namespace {
 
@@ -103,22 +101,13 @@ TEST(Fights, EachOverseersRoomIsWhollyOnScreenFromAnywhereInIt) {
         SCOPED_TRACE(name_of(fight));
         auto play = start_fight(fight, 1);
         ASSERT_NE(play, nullptr);
-        World& world = play->world;
-        const Vector2 craft = world.player.pos;
-        const CameraRoom* room = nullptr;
-        for (const Entity& e : world.entities)
-            if (kind_tag(e) == EntityKind::Tag::camera_room && point_in_rect(*kind_as<CameraRoom>(e).trigger, craft))
-                room = &kind_as<CameraRoom>(e);
+        const CameraRoom* room = room_at(play->world, play->world.player.pos);
         ASSERT_NE(room, nullptr);
         const Rectangle arena = *room->trigger;
-        world.camera.room = room->view;
-        world.camera.room_blend = world.camera.zoom_blend = 1.0f;
-        world.camera.zoom_to = clamp_camera_zoom(camera_room_zoom(room->view));
         int hidden = 0;
         for (float x = arena.x; x <= arena.x + arena.width; x += 100.0f) {
             for (float y = arena.y; y <= arena.y + arena.height; y += 100.0f) {
-                world.player.pos = {x, y};
-                const Rectangle shown = shown_on_screen(world);
+                const Rectangle shown = shown_with_craft_at(room->view, {x, y});
                 const bool whole = shown.x <= arena.x + 1.0f && shown.y <= arena.y + 1.0f &&
                                    shown.x + shown.width >= arena.x + arena.width - 1.0f &&
                                    shown.y + shown.height >= arena.y + arena.height - 1.0f;

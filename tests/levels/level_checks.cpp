@@ -464,19 +464,6 @@ std::vector<std::vector<Vector2>> passages_out(const CameraRoomArea& room, const
     return out;
 }
 
-// What the screen shows, in world units, with the craft at `craft` in a
-// camera room of this view (in no room without one), once the camera has
-// settled (gravity down the screen).
-Rectangle shown_with_craft_at(std::optional<Rectangle> view, Vector2 craft) {
-    World world;
-    world.player.pos = craft;
-    if (view) {
-        world.camera.room = view;
-        world.camera.zoom_to = world.camera.zoom_from = clamp_camera_zoom(camera_room_zoom(*view));
-    }
-    return shown_on_screen(world);
-}
-
 std::string point_text(Vector2 p) {
     return "(" + std::to_string(std::lround(p.x)) + ", " + std::to_string(std::lround(p.y)) + ")";
 }

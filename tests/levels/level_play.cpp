@@ -15,6 +15,9 @@
 #include "levelfile/diagnostics.hpp"
 #include "save/save_reader.hpp"
 #include "save/save_writer.hpp"
+#include "world/behaviours.hpp"
+#include "world/camera_state.hpp"
+#include "world/geometry.hpp"
 
 std::filesystem::path shipped_levels_dir() {
     return std::filesystem::path(TETHRANE_SOURCE_DIR) / "levels";
@@ -48,6 +51,26 @@ Rectangle shown_on_screen(const World& world) {
     const Rectangle play_area{0.0f, 0.0f, 1500.0f, 1000.0f};
     const Camera2D camera = world_camera_for(world.camera, world, play_area);
     return mapped_bounds(play_area, [&](Vector2 p) { return get_screen_to_world_2d(p, camera); });
+}
+
+Rectangle shown_with_craft_at(std::optional<Rectangle> view, Vector2 craft) {
+    World world;
+    world.player.pos = craft;
+    if (view) {
+        world.camera.room = view;
+        world.camera.zoom_to = world.camera.zoom_from = clamp_camera_zoom(camera_room_zoom(*view));
+    }
+    return shown_on_screen(world);
+}
+
+const CameraRoom* room_at(const World& world, Vector2 p) {
+    const CameraRoom* room = nullptr;
+    for (const Entity& e : world.entities) {
+        if (e.dead || kind_tag(e) != EntityKind::Tag::camera_room) continue;
+        const auto& r = kind_as<CameraRoom>(e);
+        if (point_in_rect(r.trigger.value_or(r.view), p)) room = &r;
+    }
+    return room;
 }
 
 Save story_save(std::string level, std::string spawn) {

@@ -30,6 +30,16 @@ Rectangle mapped_bounds(Rectangle r, const std::function<Vector2(Vector2)>& map)
 // the screen shows a margin around the view.
 Rectangle shown_on_screen(const World& world);
 
+// What the screen shows, in world units, with the craft at `craft` in a
+// camera room of this view (in no room without one), once the camera has
+// settled (gravity down the screen).
+Rectangle shown_with_craft_at(std::optional<Rectangle> view, Vector2 craft);
+
+// The camera room the game frames a craft at `p` in: the last in the list
+// whose trigger holds it (each frame, every room that holds the craft takes
+// the camera in turn). None when no room holds `p`.
+const CameraRoom* room_at(const World& world, Vector2 p);
+
 // A Save at the given level and spawn point, as a playthrough has it once
 // the simulations have handed out the aids: anchors, health and the jump
 // prompt shown, the trajectory preview off. Story flags are all false.

@@ -132,19 +132,6 @@ void for_each_armed_zone(const std::function<void(const Phase&, LevelPlay&, cons
     }
 }
 
-// The camera room the game frames a craft at `p` in: the last in the list
-// whose trigger holds it (each frame, every room that holds the craft takes
-// the camera in turn).
-const CameraRoom* room_at(const World& world, Vector2 p) {
-    const CameraRoom* room = nullptr;
-    for (const Entity& e : world.entities) {
-        if (e.dead || kind_tag(e) != EntityKind::Tag::camera_room) continue;
-        const auto& r = kind_as<CameraRoom>(e);
-        if (point_in_rect(r.trigger.value_or(r.view), p)) room = &r;
-    }
-    return room;
-}
-
 // Where the speaker's prompt stands on a 1500 by 1000 play area when the
 // camera has settled on the craft at `p`; none when no camera room holds `p`.
 std::optional<Vector2> prompt_on_screen(World& world, const TalkZone& zone, Vector2 p) {
