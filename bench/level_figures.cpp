@@ -113,12 +113,12 @@ bool swing_through(const Gap& gap, Vector2 anchor, Vector2 start, Vector2 vel, i
 // ceiling in Gamma): swinging on the anchor under the gap (TETHRANE_ANCHOR=x,y
 // to try another), the craft caught at a random point below it (150 to 450
 // units out, up to 70 degrees either side of straight down, above the room's
-// floor) at a random speed
-// (250 to 600 units/s) either way round. The player watches the trajectory
-// line and lets go in the middle of the first stretch of the next four
-// seconds in which it runs up through the gap; the hand lands up to 3 frames
-// early or late. Prints how many of TETHRANE_GAP_TRIALS (default 100) swings
-// had such a stretch, its mean length, and how many of those went through.
+// floor) at a random speed (250 to 600 units/s) either way round. The player
+// watches the trajectory line and lets go in the middle of the first stretch
+// of the next four seconds in which it runs up through the gap; the hand
+// lands up to 3 frames early or late. Prints how many of TETHRANE_GAP_TRIALS
+// (default 100) swings had such a stretch, its mean length, and how many of
+// those went through.
 void gap_swings() {
     const char* trials_text = std::getenv("TETHRANE_GAP_TRIALS");
     const int trials = trials_text ? std::atoi(trials_text) : 100;
@@ -134,10 +134,13 @@ void gap_swings() {
         std::uniform_real_distribution<float> radius(150.0f, 450.0f), side(-1.22f, 1.22f), speed(250.0f, 600.0f);
         float r = radius(rng), a = side(rng);
         // A craft swinging below the floor is no swing a player can make.
-        while (anchor.y + r * std::cos(a) > gap->floor - 30.0f) {
+        // (An anchor asked for too near the floor has none: its trials are
+        // counted as swings without a moment.)
+        for (int tries = 0; tries < 1000 && anchor.y + r * std::cos(a) > gap->floor - 30.0f; ++tries) {
             r = radius(rng);
             a = side(rng);
         }
+        if (anchor.y + r * std::cos(a) > gap->floor - 30.0f) continue;
         const float s = speed(rng);
         const float turn = (rng() & 1) ? 1.0f : -1.0f;
         const Vector2 start{anchor.x + r * std::sin(a), anchor.y + r * std::cos(a)};
