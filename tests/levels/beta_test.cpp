@@ -457,6 +457,22 @@ TEST(BetaQuests, GensCargoIsCollectedAroundTheDrone) {
     EXPECT_EQ(live_coins(again.world, hangar), 0u);
 }
 
+// A restart beside the hangar drops the craft by its door, level with the
+// workshop's first anchor, so the first swing has a fall behind it: latched
+// at the top of the bounce, an orbit round it lets go into the hangar.
+TEST(BetaQuests, ARestartInTheWorkshopSwingsOutIntoTheHangar) {
+    LevelPlay play(save_with({F::grace, F::gen}, "workshop"));
+    Pilot pilot(play);
+    ASSERT_LT(pilot.pos().y, -600.0f);
+    ASSERT_TRUE(pilot.fly_until([&] { return play.world.player.vel.y > 0.0f; }, 60)) << "it falls";
+    ASSERT_TRUE(pilot.fly_until([&] { return play.world.player.vel.y < 0.0f; }, 200)) << "it bounces";
+    EXPECT_TRUE(pilot.fly_until([&] { return play.world.player.vel.y >= 0.0f; }, 200));
+    EXPECT_LT(pilot.pos().y, -500.0f) << "the bounce keeps its height";
+    EXPECT_EQ(play.world.player.rest_time, 0.0f);
+    expect_route(pilot, {{inside({-1200, -1500, 3000, 1500}), Vector2{2450, -650}, 0, 60, 150}});
+    EXPECT_EQ(pilot.health(), play.world.save.max_health);
+}
+
 TEST(BetaQuests, RegulatorPartsWaitUpTheOldLiftShaft) {
     LevelPlay play(save_with({F::grace}));
     Pilot pilot(play);
@@ -465,9 +481,8 @@ TEST(BetaQuests, RegulatorPartsWaitUpTheOldLiftShaft) {
     expect_route(pilot, {
                             via({2056, -151}, {1350, -450}, 93, 80),
                             {near_point({2737, -756}, 40), Vector2{1350, -450}, 2, 69, 80},
-                            {near_point({3125, -1300}, 60), Vector2{2450, -650}, 0, 18, 101},  // up the lift shaft
-                            via({2764, -1957}, {4150, -1050}, 78, 80),                         // into the store
-                            {inside({1850, -2000, 250, 200}), Vector2{3125, -1400}, 0, 3, 102},
+                            {inside({3000, -1900, 250, 250}), Vector2{3650, -800}, 35, 62, 150},  // up the lift shaft
+                            {inside({1850, -2000, 250, 200}), Vector2{2400, -2250}, 0, 11, 150},  // into the store
                         });
     ASSERT_TRUE(runs(play.world, S::distance_control_pieces));
     EXPECT_FALSE(has_live(play.world, "regulator parts"));
