@@ -261,7 +261,7 @@ void add_gamma_scripts(ScriptTables& t) {
         set_level("gamma.zon", "main"),
         fade_out(),
         zur("Fully charged. The hub's open now: up the lift, then up the striped tube in the upper "
-            "hall's ceiling."),
+            "hall's ceiling, where the blue door was."),
     };
 
     // At the hub, Beta and then Alpha answer: Grace and Silica appear as the
