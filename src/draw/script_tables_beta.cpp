@@ -185,7 +185,7 @@ void add_beta_scripts(ScriptTables& t) {
         say("Gen", "Not a scratch on either of you. I owe you one, flyer."),
         say("Gen", "Is there anything I can do for you?"),
         if_flag(F::distance_control_pieces, false),
-        zur("Not yet. I'll let you know."),
+        zur("Not yet. First I'll fetch that regulator set from your store."),
         end_if(),
         if_flag(F::distance_control_pieces, true),
         zur("Actually, yes."),
