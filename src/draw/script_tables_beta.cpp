@@ -246,7 +246,7 @@ void add_beta_scripts(ScriptTables& t) {
             "down through the foundry, and out directly above Overseer Beta."),
         say("Lith",
             "Catch is, the duct's too tight to swing in, so you'd have to reel yourself up. And "
-            "its hatch was locked, last I looked."),
+            "its hatch is locked, unless someone's opened it since."),
         set_flag(F::lith),
         camera_zoom_back(),
     };
