@@ -457,6 +457,28 @@ TEST(BetaQuests, GensCargoIsCollectedAroundTheDrone) {
     EXPECT_EQ(live_coins(again.world, hangar), 0u);
 }
 
+// Bounces keep their speed, so a craft on the store's floor never comes to
+// rest; the floor dips to the shaft, and whatever moves along it, or bounces
+// near the opening, goes down the shaft instead of hopping over it.
+TEST(BetaQuests, FromTheRegulatorStoreTheShaftLeadsBackDown) {
+    int cases = 0;
+    for (float x : {2000.0f, 2300.0f, 2600.0f, 2800.0f, 2950.0f}) {
+        for (float vx : {-150.0f, 0.0f, 150.0f}) {
+            if (vx == 0.0f && x < 2700.0f) continue;  // bouncing in place out on the floor stays there
+            for (float vy : {0.0f, 300.0f}) {
+                SCOPED_TRACE(testing::Message() << "from x " << x << " moving (" << vx << ", " << vy << ")");
+                LevelPlay play(save_with({F::grace, F::gen, F::gen_quest_done, F::distance_control_pieces}, "workshop"));
+                Pilot pilot(play);
+                pilot.place({x, -1900}, {vx, vy});
+                EXPECT_TRUE(pilot.fly_until([&] { return pilot.pos().y > -1500.0f; }, 30 * 60))
+                    << "still at (" << pilot.pos().x << ", " << pilot.pos().y << ")";
+                ++cases;
+            }
+        }
+    }
+    EXPECT_EQ(cases, 24);
+}
+
 // A restart beside the hangar drops the craft by its door, level with the
 // workshop's first anchor, so the first swing has a fall behind it: latched
 // at the top of the bounce, an orbit round it lets go into the hangar.
