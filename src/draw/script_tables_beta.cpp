@@ -192,8 +192,8 @@ void add_beta_scripts(ScriptTables& t) {
         zur("Here. A full set of tether regulator parts."),
         end_if(),
         say("Gen",
-            "Bring me anything and I'll fit it. Once it's in my hands, dock in the cradle right "
-            "of my bench and recharge while I work."),
+            "Bring me anything and I'll fit it. Once it's in my hands, say when, and I'll dock "
+            "you in the cradle to recharge while I work."),
         set_flag(F::gen_end),
         if_flag(F::distance_control_pieces, true),
         set_flag(F::gen_followup),
@@ -208,8 +208,8 @@ void add_beta_scripts(ScriptTables& t) {
         say("Gen", "You did? Oh, these are lovely. Old Beta stock, barely a scratch."),
         zur("Can you fit them?"),
         say("Gen",
-            "In my sleep. Well, in yours. Dock in the cradle just right of my bench and recharge "
-            "while I work."),
+            "In my sleep. Well, in yours. Say when, and I'll dock you in the cradle right of my "
+            "bench to recharge while I work."),
         set_flag(F::gen_followup),
         camera_zoom_back(),
     };

@@ -311,8 +311,10 @@ TEST(BetaStory, ConversationsStartTheirScriptsAndRaiseTheirFlags) {
         Pilot pilot(play);
         const TalkZone* zone = zone_of(play.world, t.script);
         ASSERT_NE(zone, nullptr);
-        // Into the zone from above, as a craft flying in.
-        pilot.place({zone->rect.x + zone->rect.width * 0.5f, zone->rect.y + 60.0f});
+        // Into the zone from above, as a craft flying in; the cradle's from Gen's end of it,
+        // the farthest from the cradle.
+        const float x = t.script == S::beta_sleep ? zone->rect.x + 150.0f : zone->rect.x + zone->rect.width * 0.5f;
+        pilot.place({x, zone->rect.y + 60.0f});
         ASSERT_TRUE(talk_zone_offers_talk(*zone, play.world));
         play.press_enter();
         play.step();
@@ -330,6 +332,8 @@ TEST(BetaStory, ConversationsStartTheirScriptsAndRaiseTheirFlags) {
         EXPECT_GT(play.world.player.rest_time, 0.0f) << "the talk ends with the craft standing";
         if (t.script == S::beta_sleep) {
             EXPECT_FALSE(has_live(play.world, "Silica")) << "the link closes";
+            EXPECT_TRUE(pilot.pos().x > 2640.0f && pilot.pos().x < 2860.0f)
+                << "docked in the cradle, not at " << pilot.pos().x;
             EXPECT_EQ(play.world.save.spawn, "workshop");
         }
     }
