@@ -99,14 +99,6 @@ const TalkZone* zone_of(World& world, S script) {
     return nullptr;
 }
 
-// What the screen shows with the craft moved to `craft`, the camera as it is.
-Rectangle shown_with_craft_at(const World& world, Vector2 craft) {
-    World moved;
-    moved.camera = world.camera;
-    moved.player.pos = craft;
-    return shown_on_screen(moved);
-}
-
 }  // namespace
 
 TEST(BetaArrival, TheEscapeEndsRestingAtTheDockWithGraceToTalkTo) {
@@ -144,7 +136,7 @@ TEST(BetaArrival, TheEscapeEndsRestingAtTheDockWithGraceToTalkTo) {
     const Rectangle shown = shown_on_screen(world);
     for (Vector2 p : {Vector2{5550, -350}, Vector2{5300, -350}, pilot.pos()})
         EXPECT_TRUE(point_in_rect(shown, p)) << "(" << p.x << ", " << p.y << ") off screen";
-    const Rectangle nearer = shown_with_craft_at(world, {5800, -50});
+    const Rectangle nearer = shown_with_craft_at(world.camera.room, {5800, -50});
     EXPECT_TRUE(point_in_rect(nearer, {4800, 0}) && point_in_rect(nearer, {5000, 0}));
     EXPECT_TRUE(has_live(world, "Grace"));
     EXPECT_TRUE(has_live(world, "turnstile"));
