@@ -136,11 +136,12 @@ void gap_swings() {
         // A craft swinging below the floor is no swing a player can make.
         // (An anchor asked for too near the floor has none: its trials are
         // counted as swings without a moment.)
-        for (int tries = 0; tries < 1000 && anchor.y + r * std::cos(a) > gap->floor - 30.0f; ++tries) {
+        auto below_floor = [&] { return anchor.y + r * std::cos(a) > gap->floor - 30.0f; };
+        for (int tries = 0; tries < 1000 && below_floor(); ++tries) {
             r = radius(rng);
             a = side(rng);
         }
-        if (anchor.y + r * std::cos(a) > gap->floor - 30.0f) continue;
+        if (below_floor()) continue;
         const float s = speed(rng);
         const float turn = (rng() & 1) ? 1.0f : -1.0f;
         const Vector2 start{anchor.x + r * std::sin(a), anchor.y + r * std::cos(a)};
